@@ -1,0 +1,29 @@
+#pragma once
+// Windows-1252 <-> Unicode, lossless for every byte value: the five bytes the
+// code page leaves unassigned map to the C1 controls of the same number, so a
+// file survives open and save unchanged.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+char32_t Cp1252ToUnicode(unsigned char byte);
+std::optional<unsigned char> UnicodeToCp1252(char32_t code);
+
+std::u32string DecodeCp1252(std::string_view bytes);
+
+// Position (0-based, in code points) and value of the first character that the
+// code page cannot hold, when there is one.
+struct EncodeError {
+    std::size_t index = 0;
+    char32_t code = 0;
+};
+std::optional<EncodeError> EncodeCp1252(std::u32string_view text, std::string& out);
+
+// Case folding of single Windows-1252 bytes, accented letters included.
+unsigned char Cp1252ToUpper(unsigned char byte);
+unsigned char Cp1252ToLower(unsigned char byte);
+std::string Cp1252Upper(std::string_view text);
+
+}  // namespace orvanta

@@ -1,0 +1,18 @@
+#pragma once
+// The numeric value of a text, as the program reads numbers everywhere:
+// leading blanks skipped, then the longest leading decimal number (optional
+// sign, digits, optional point and fraction); 0 when the text starts otherwise.
+#include <cstdint>
+#include <string_view>
+
+namespace orvanta {
+
+double Val(std::string_view text);
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+long long RoundHalfEven(double value);
+
+// Whether a rounded value fits a stored 16-bit signed integer.
+bool InInt16(long long value);
+
+}  // namespace orvanta

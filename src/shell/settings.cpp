@@ -1,0 +1,71 @@
+#include "shell/settings.h"
+
+#include <vector>
+
+#include "platform/number.h"
+#include "platform/text_lines.h"
+
+namespace orvanta {
+namespace {
+
+std::string Trim(std::string_view s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+std::optional<std::int16_t> SettingNumber(std::string_view line) {
+    long long v = RoundHalfEven(Val(Trim(line)));
+    if (!InInt16(v)) return std::nullopt;
+    return static_cast<std::int16_t>(v);
+}
+
+void ParseSettings(std::string_view bytes, Settings& settings) {
+    const std::vector<std::string> lines = ReadLines(bytes);
+    std::size_t i = 0;
+    auto next = [&](std::string& out) {
+        if (i >= lines.size()) return false;
+        out = lines[i++];
+        return true;
+    };
+    std::string line;
+    while (next(line)) {
+        if (line == "[Root]") {
+            std::string root;
+            if (!next(root)) return;
+            settings.rootFolder = Trim(root);
+        } else if (line == "[Font]") {
+            if (!next(settings.font.name)) return;
+            // A number that does not fit 16 bits is a reading error: reading
+            // stops and what was read so far stays in force.
+            for (std::int16_t* field : {&settings.font.size, &settings.font.bold, &settings.font.italic}) {
+                std::string text;
+                if (!next(text)) return;
+                auto value = SettingNumber(text);
+                if (!value) return;
+                *field = *value;
+            }
+        } else if (line == "[Status]") {
+            std::string status;
+            if (!next(status)) return;
+            if (status == "Disabled") settings.statusEnabled = false;
+            else if (status == "Enabled") settings.statusEnabled = true;
+        }
+    }
+}
+
+std::string FormatSettings(const std::string& rootFolder, const FontSetting& font, bool statusChecked) {
+    return WriteLines({"[Root]", rootFolder, "", "[Font]", font.name, std::to_string(font.size),
+                       std::to_string(font.bold), std::to_string(font.italic), "", "[Status]",
+                       statusChecked ? "Enabled" : "Disabled"});
+}
+
+std::string CutAtNul(std::string_view text) {
+    auto pos = text.find('\0');
+    return std::string(pos == std::string_view::npos ? text : text.substr(0, pos));
+}
+
+}  // namespace orvanta

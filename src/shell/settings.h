@@ -1,0 +1,43 @@
+#pragma once
+// The settings file "ov10.ini": root folder, default document font and the
+// status bar state, eleven CR LF lines in three sections.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+inline constexpr std::string_view kSettingsFileName = "ov10.ini";
+
+struct FontSetting {
+    std::string name;
+    std::int16_t size = 0;
+    std::int16_t bold = 0;    // -1 true, 0 false
+    std::int16_t italic = 0;  // -1 true, 0 false
+    bool operator==(const FontSetting&) const = default;
+};
+
+inline FontSetting FirstStartFont() { return {"Terminal", 8, 0, 0}; }
+
+struct Settings {
+    std::string rootFolder;
+    FontSetting font;
+    // What the [Status] section said: true for "Enabled", false for
+    // "Disabled", empty when it said neither (or was missing).
+    std::optional<bool> statusEnabled;
+};
+
+// Applies the reading rules to a whole file's bytes, starting from settings.
+void ParseSettings(std::string_view bytes, Settings& settings);
+
+// The eleven lines, each ended by CR LF.
+std::string FormatSettings(const std::string& rootFolder, const FontSetting& font, bool statusChecked);
+
+// Text up to its first NUL character.
+std::string CutAtNul(std::string_view text);
+
+// A number line of the file as a 16-bit integer; empty when it does not fit.
+std::optional<std::int16_t> SettingNumber(std::string_view line);
+
+}  // namespace orvanta
