@@ -489,6 +489,20 @@ def check_help_example(path, lines):
     assert shown == lines, "1070.html does not show the example lines"
 
 
+def check_help_report_lines(known):
+    """Every report line quoted in a help page must be a line the checks above passed."""
+    folder = os.path.join(DATA, "help")
+    quoted = 0
+    for name in sorted(os.listdir(folder)):
+        page = open(os.path.join(folder, name), encoding="ascii").read()
+        for block in re.findall(r"<pre>(.*?)</pre>", page, re.S):
+            for line in html.unescape(block).split("\n"):
+                if re.match(r"\d\d/\d\d/\d\d ", line) and len(line) >= 60:
+                    assert line in known, (name, line)
+                    quoted += 1
+    return quoted
+
+
 # ------------------------------------------------------------------- main
 
 def write(path, data):
@@ -548,10 +562,13 @@ def main():
         check_help_example(page, example)
         made.append(page)
 
+    quoted = check_help_report_lines(set(months["REC2611.TXT"] + months["REC2612.TXT"]))
+
     for path in made:
         print("%7d  %s" % (os.path.getsize(path), os.path.relpath(path, ROOT)))
     for name, lines in months.items():
         print("%s: %d report lines" % (name, len(lines)))
+    print("report lines quoted in help pages, all checked: %d" % quoted)
 
 
 if __name__ == "__main__":
