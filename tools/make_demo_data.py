@@ -9,6 +9,9 @@ Writes, below the repository's data/ folder:
                                 rosters and the document icons
   help/1070.html                the example lines between the two marker comments
 
+It also checks that every report line quoted in a <pre> block of a help page is
+one of the checked demo lines, so the manual never shows a skewed line.
+
 Every report line is composed here by the same column rules the program uses
 and then checked field by field against a column table of its own, so a
 mistake in either shows up as a failed assertion instead of a skewed file.
