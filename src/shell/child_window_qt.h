@@ -15,8 +15,9 @@ public:
     // Help topic F1 opens while this window is active.
     virtual int helpContext() const = 0;
     // File > Exit runs this for every child before the program ends, so a
-    // window can offer to save what would otherwise be lost.
-    virtual void beforeProgramExit() {}
+    // window can offer to save what would otherwise be lost. False keeps the
+    // program running (a save the user asked for failed).
+    virtual bool beforeProgramExit() { return true; }
 };
 
 }  // namespace orvanta

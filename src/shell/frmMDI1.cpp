@@ -379,7 +379,8 @@ void frmMDI1::mnuSearchMult_Click() {}
 void frmMDI1::mnuSearchReplace2_Click() {}
 
 void frmMDI1::mnuFExit_Click() {
-    for (ChildWindow* child : childrenInLoadOrder()) child->beforeProgramExit();
+    for (ChildWindow* child : childrenInLoadOrder())
+        if (!child->beforeProgramExit()) return;
     ExitProgram();
 }
 

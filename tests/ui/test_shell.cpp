@@ -28,6 +28,18 @@ public:
     int helpContext() const override { return 460; }
 };
 
+class ExitAwareChild : public ChildWindow {
+public:
+    explicit ExitAwareChild(bool agree) : agree(agree) {}
+    int helpContext() const override { return 280; }
+    bool beforeProgramExit() override {
+        ++asked;
+        return agree;
+    }
+    bool agree;
+    int asked = 0;
+};
+
 class MenuChild : public ChildWindow {
 public:
     MenuChild() {
@@ -65,6 +77,7 @@ private Q_SLOTS:
     void escapeOnAToolbarButtonExits();
     void exitDeletesScratchFilesAndWritesSettings();
     void exitReportsASettingsFileItCannotWrite();
+    void exitAsksEveryChildAndStopsWhenOneRefuses();
     void activeChildMenusReplaceTheMainMenus();
     void windowMenuListsAndArrangesChildren();
     void closingTheMainWindowClosesHelp();
@@ -307,6 +320,26 @@ void ShellTest::exitReportsASettingsFileItCannotWrite() {
     QCOMPARE(env.dialogs.messages.size(), 1);
     QVERIFY(env.dialogs.messages.first().text.contains(blocker + QStringLiteral("/cfg/ov10.ini")));
     QCOMPARE(env.dialogs.messages.first().icon, MsgIcon::Exclamation);
+}
+
+void ShellTest::exitAsksEveryChildAndStopsWhenOneRefuses() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    auto* first = new ExitAwareChild(true);
+    auto* second = new ExitAwareChild(false);
+    w->addChild(first);
+    w->addChild(second);
+    const QString scratch = env.root() + QStringLiteral("/ov10a.tmp");
+    env.writeFile(scratch, "x");
+    w->cmdExit->click();
+    QCOMPARE(first->asked, 1);
+    QCOMPARE(second->asked, 1);
+    QCOMPARE(env.quitCount, 0);
+    QVERIFY(QFile::exists(scratch));  // ExitProgram did not run
+    second->agree = true;
+    w->mnuFExit->trigger();
+    QCOMPARE(env.quitCount, 1);
 }
 
 void ShellTest::activeChildMenusReplaceTheMainMenus() {
