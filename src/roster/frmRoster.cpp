@@ -512,17 +512,16 @@ void frmRoster::mnuInsert_Click() {
     if (Ask().message(this, kInsertLineQuestion, MsgIcon::Information, MsgButtons::YesNo, kAppTitle,
                       MsgResult::No) != MsgResult::Yes)
         return;
-    const CellPos cell = currentCell();
-    RosterGrid texts = gridTexts();
-    if (auto moved = texts.insertLine(cell.row)) QGuiApplication::clipboard()->setText(Utf8(*moved));
-    showTexts(texts);
-    selectCell(cell);
+    moveLines(&RosterGrid::insertLine);
 }
 
-void frmRoster::mnuDelLine_Click() {
+void frmRoster::mnuDelLine_Click() { moveLines(&RosterGrid::deleteLine); }
+
+void frmRoster::moveLines(std::optional<std::string> (RosterGrid::*command)(int)) {
     const CellPos cell = currentCell();
     RosterGrid texts = gridTexts();
-    if (auto moved = texts.deleteLine(cell.row)) QGuiApplication::clipboard()->setText(Utf8(*moved));
+    // The moved rows go through the clipboard, as a block paste would.
+    if (auto moved = (texts.*command)(cell.row)) QGuiApplication::clipboard()->setText(Utf8(*moved));
     showTexts(texts);
     selectCell(cell);
 }

@@ -85,6 +85,9 @@ private:
     std::optional<RosterLines> storableLines();
     bool unsavedChanges() const;
 
+    // Insert Line and Delete Line on the current row.
+    void moveLines(std::optional<std::string> (RosterGrid::*command)(int));
+
     bool saveAs();
     bool save();
     // Asks about unsaved changes; false when the window should stay open.

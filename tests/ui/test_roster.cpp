@@ -89,6 +89,13 @@ struct Session {
     frmRoster* roster = nullptr;
 };
 
+// Rows from..to of a grid filled by fillEveryRow, as clip text.
+QString Labels(int from, int to) {
+    QStringList rows;
+    for (int r = from; r <= to; ++r) rows << QStringLiteral("%1.0\t%1.1\t%1.2\t%1.3\t%1.4\t%1.5\t%1.6").arg(r);
+    return rows.join(QLatin1Char('\r'));
+}
+
 RosterLine Line(const RosterCells& cells) { return *CellsToLine(cells); }
 
 QByteArray RosterBytes(const RosterLines& lines) {
@@ -317,17 +324,14 @@ void RosterTest::insertLine() {
     QCOMPARE(question.defaultButton, std::optional<MsgResult>(MsgResult::No));
     QCOMPARE(s.row(row), QStringLiteral("\t\t\t\t\t\t"));
     if (row < 200) {
-        QCOMPARE(s.row(row + 1), QStringLiteral("%1.0\t%1.1\t%1.2\t%1.3\t%1.4\t%1.5\t%1.6").arg(row));
-        QCOMPARE(s.cell(200, 0), QStringLiteral("199.0"));
-        QStringList moved;
-        for (int r = row; r <= 200; ++r)
-            moved << QStringLiteral("%1.0\t%1.1\t%1.2\t%1.3\t%1.4\t%1.5\t%1.6").arg(r);
-        QCOMPARE(s.clipboard(), moved.join(QLatin1Char('\r')));
+        QCOMPARE(s.row(row + 1), Labels(row, row));
+        QCOMPARE(s.row(200), Labels(199, 199));
+        QCOMPARE(s.clipboard(), Labels(row, 200));
     } else {
-        QCOMPARE(s.cell(199, 0), QStringLiteral("199.0"));
+        QCOMPARE(s.row(199), Labels(199, 199));
         QCOMPARE(s.clipboard(), QStringLiteral("before"));
     }
-    if (row > 1) QCOMPARE(s.cell(row - 1, 6), QStringLiteral("%1.6").arg(row - 1));
+    if (row > 1) QCOMPARE(s.row(row - 1), Labels(row - 1, row - 1));
     QCOMPARE(s.roster->Grid1->currentRow(), row - 1);
     QCOMPARE(s.roster->Grid1->currentColumn(), 3);
 }
@@ -354,17 +358,14 @@ void RosterTest::deleteLine() {
     QVERIFY(s.env.dialogs.messages.isEmpty());
     QCOMPARE(s.row(200), QStringLiteral("\t\t\t\t\t\t"));
     if (row < 200) {
-        QCOMPARE(s.row(row), QStringLiteral("%1.0\t%1.1\t%1.2\t%1.3\t%1.4\t%1.5\t%1.6").arg(row + 1));
-        QCOMPARE(s.cell(199, 0), QStringLiteral("200.0"));
-        QStringList moved;
-        for (int r = row + 1; r <= 200; ++r)
-            moved << QStringLiteral("%1.0\t%1.1\t%1.2\t%1.3\t%1.4\t%1.5\t%1.6").arg(r);
-        QCOMPARE(s.clipboard(), moved.join(QLatin1Char('\r')));
+        QCOMPARE(s.row(row), Labels(row + 1, row + 1));
+        QCOMPARE(s.row(199), Labels(200, 200));
+        QCOMPARE(s.clipboard(), Labels(row + 1, 200));
     } else {
-        QCOMPARE(s.cell(199, 0), QStringLiteral("199.0"));
+        QCOMPARE(s.row(199), Labels(199, 199));
         QCOMPARE(s.clipboard(), QStringLiteral("before"));
     }
-    if (row > 1) QCOMPARE(s.cell(row - 1, 0), QStringLiteral("%1.0").arg(row - 1));
+    if (row > 1) QCOMPARE(s.row(row - 1), Labels(row - 1, row - 1));
     QCOMPARE(s.roster->Grid1->currentRow(), row - 1);
     QCOMPARE(s.roster->Grid1->currentColumn(), 2);
 }
@@ -520,6 +521,17 @@ void RosterTest::saveRefusesNumbersOutOfRange() {
     QVERIFY2(s.messages()[0].contains(QStringLiteral("Row 12, column From #")), qPrintable(s.messages()[0]));
     QVERIFY(s.messages()[0].contains(QStringLiteral("40000")));
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+
+    // Closing with Yes meets the same refusal and keeps the window open.
+    QPointer<frmRoster> window = s.roster;
+    s.env.dialogs.answers << MsgResult::Yes;
+    s.key(Qt::Key_Z, kCtrl);
+    QCOMPARE(s.messages().size(), 3);
+    QCOMPARE(s.messages()[1], kSaveChangesQuestion);
+    QCOMPARE(s.messages()[2], s.messages()[0]);
+    QCoreApplication::processEvents();
+    QVERIFY(window);
     QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
 }
 
