@@ -87,6 +87,7 @@ void frmRoster::buildGrid() {
     Grid1 = new QTableWidget(kRosterLines, kRosterColumns, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25));
+    Grid1->horizontalHeader()->setFont(Grid1->font());
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
