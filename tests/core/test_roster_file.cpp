@@ -21,7 +21,7 @@ RosterLine Cr6500() {
 
 std::string Slot(const std::string& record) { return record + std::string(kSlotSize - kRecordSize, '\0'); }
 
-class TempFolder : public ::testing::Test {
+class RosterFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("orvanta_roster_" + std::to_string(std::random_device{}()));
@@ -162,7 +162,7 @@ TEST(RosterFormat, WritesAllSlotsWithZeroFiller) {
     EXPECT_EQ(bytes.substr(199 * kSlotSize), Slot(kEmptyRecord));
 }
 
-TEST_F(TempFolder, SaveKeepsSlotsPastTwoHundred) {
+TEST_F(RosterFileOnDisk, SaveKeepsSlotsPastTwoHundred) {
     const std::string extra = "slot 201 is kept" + std::string(kSlotSize - 16, '\x07') + "and a short 202";
     Write(file("big.ros"), std::string(kRosterFileSize, 'z') + extra);
     RosterLines lines;
@@ -172,14 +172,14 @@ TEST_F(TempFolder, SaveKeepsSlotsPastTwoHundred) {
     EXPECT_EQ(bytes, FormatRoster(lines, "") + extra);
 }
 
-TEST_F(TempFolder, SaveOverAShortFileWritesTwoHundredSlots) {
+TEST_F(RosterFileOnDisk, SaveOverAShortFileWritesTwoHundredSlots) {
     Write(file("short.ros"), Slot(EncodeRecord(Cr6500())));
     RosterLines lines;
     ASSERT_FALSE(WriteRosterFile(file("short.ros"), lines));
     EXPECT_EQ(Read(file("short.ros")), FormatRoster(lines, ""));
 }
 
-TEST_F(TempFolder, ReadBackWhatWasWritten) {
+TEST_F(RosterFileOnDisk, ReadBackWhatWasWritten) {
     RosterLines lines;
     lines[0] = Cr6500();
     lines[199] = Cr6500();
@@ -190,14 +190,14 @@ TEST_F(TempFolder, ReadBackWhatWasWritten) {
     EXPECT_EQ(read->slotsRead, kRosterLines);
 }
 
-TEST_F(TempFolder, MissingFileReadsEmptyWithoutCreatingIt) {
+TEST_F(RosterFileOnDisk, MissingFileReadsEmptyWithoutCreatingIt) {
     const auto read = ReadRosterFile(file("none.ros"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->slotsRead, 0);
     EXPECT_FALSE(fs::exists(file("none.ros")));
 }
 
-TEST_F(TempFolder, FailedSaveNamesTheFileAndLeavesNoFile) {
+TEST_F(RosterFileOnDisk, FailedSaveNamesTheFileAndLeavesNoFile) {
     const fs::path target = folder_ / "no-such-folder" / "cr.ros";
     const auto error = WriteRosterFile(target, RosterLines{});
     ASSERT_TRUE(error);
