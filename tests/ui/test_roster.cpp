@@ -130,6 +130,8 @@ private Q_SLOTS:
     void saveAsAnsweredNoThenSave();
     void templateIsNeverWritten_data();
     void templateIsNeverWritten();
+    void newWritesTheGridUnderTheChosenName();
+    void saveDiscardsTextStillInTheEditBox();
     void saveRefusesNumbersOutOfRange();
     void failedSaveSaysWhyAndKeepsTheOldFile();
     void printSendsTheSavedLinesUpToTheFirstUnused();
@@ -137,6 +139,7 @@ private Q_SLOTS:
     void closeAsksAboutUnsavedChanges_data();
     void closeAsksAboutUnsavedChanges();
     void closeDeletesScratchFilesAndRestoresTheRootFolder();
+    void programExitOffersToSave();
 };
 
 void RosterTest::opensWithItsGridCaptionAndFolder() {
@@ -508,6 +511,39 @@ void RosterTest::templateIsNeverWritten() {
     QCOMPARE(s.env.readFile(templatePath), QByteArray("supplied"));
 }
 
+void RosterTest::newWritesTheGridUnderTheChosenName() {
+    Session s;
+    s.env.writeFile(s.path("template.ros"), "supplied");
+    s.typeInto(1, kInitials, QStringLiteral("CR"));
+    s.key(Qt::Key_Return);
+    s.env.dialogs.saveAnswers << s.path("mine.ros");
+    s.env.dialogs.answers << MsgResult::Yes;
+    s.key(Qt::Key_N, kCtrl);
+    QCOMPARE(s.messages(), QStringList{QStringLiteral("Save template.ros as ") + s.path("mine.ros") + "?"});
+    RosterLines expected;
+    expected[0] = Line({"CR", "", "", "", "", "", ""});
+    QCOMPARE(s.env.readFile(s.path("mine.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.path("template.ros")), QByteArray("supplied"));
+    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta Roster Editor"));
+}
+
+void RosterTest::saveDiscardsTextStillInTheEditBox() {
+    Session s;
+    s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
+    s.open(QStringLiteral("CR.ros"));
+    s.typeInto(1, kModel, QStringLiteral("GP38"));
+    s.key(Qt::Key_S, kCtrl);
+    QVERIFY(s.roster->Text1->isHidden());
+    QCOMPARE(s.cell(1, kModel), QStringLiteral("SD40-2 "));
+    RosterLines expected;
+    expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""});
+    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
+    // Save As reaches the menu from the edit box too.
+    s.typeInto(1, kModel, QStringLiteral("GP38"));
+    s.key(Qt::Key_A, kCtrl);
+    QCOMPARE(s.env.dialogs.saveRequests.size(), 1);
+}
+
 void RosterTest::saveRefusesNumbersOutOfRange() {
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
@@ -648,6 +684,21 @@ void RosterTest::closeDeletesScratchFilesAndRestoresTheRootFolder() {
     QVERIFY(QFile::exists(s.path("keep.tmp")));
     QCOMPARE(QDir::currentPath(), QDir(s.env.root()).canonicalPath());
     QTRY_VERIFY(s.editor() == nullptr);
+}
+
+void RosterTest::programExitOffersToSave() {
+    Session s;
+    s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
+    s.open(QStringLiteral("CR.ros"));
+    s.typeInto(1, kNotes, QStringLiteral("ex-PC"));
+    s.key(Qt::Key_Return);
+    s.env.dialogs.answers << MsgResult::Yes;
+    s.env.main->mnuFExit->trigger();
+    QCOMPARE(s.messages(), QStringList{kSaveChangesQuestion});
+    QCOMPARE(s.env.quitCount, 1);
+    RosterLines expected;
+    expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", "ex-PC"});
+    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
 }
 
 QTEST_MAIN(RosterTest)
