@@ -232,8 +232,7 @@ void frmRoster::EditCell() {
     Text1->show();
     Text1->raise();
     Text1->setFocus();
-    const QString text = QString::fromStdString(
-        EditBoxText(Utf8(Grid1->item(cell.row - 1, cell.column)->text())));
+    const QString text = Utf8(EditBoxText(Utf8(Grid1->item(cell.row - 1, cell.column)->text())));
     // The limit is for typing; a longer text already in the cell is kept whole.
     Text1->setMaxLength(std::max(kColumns[cell.column].editLimit, static_cast<int>(text.size())));
     Text1->setText(text);
@@ -332,24 +331,34 @@ void frmRoster::showTexts(const RosterGrid& texts) {
         }
 }
 
-std::optional<RosterLines> frmRoster::storableLines() {
+std::optional<RosterGrid> frmRoster::gridBytes(CellPos* badCell, QChar* badChar) const {
     RosterGrid bytes;
     for (int r = 1; r <= kRosterLines; ++r)
         for (int c = 0; c < kRosterColumns; ++c) {
             std::string cell;
-            QChar bad;
-            if (!ToCp1252(Grid1->item(r - 1, c)->text(), cell, nullptr, &bad)) {
-                Ask().message(this,
-                              QStringLiteral("Row %1, column %2 holds the character \"%3\", which a roster file "
-                                             "cannot store.  The roster was not saved.")
-                                  .arg(r)
-                                  .arg(ColumnName(c), QString(bad)),
-                              MsgIcon::Exclamation);
+            if (!ToCp1252(Grid1->item(r - 1, c)->text(), cell, nullptr, badChar)) {
+                if (badCell) *badCell = {r, c};
                 return std::nullopt;
             }
             bytes.setCell(r, c, std::move(cell));
         }
-    GridLines result = GridToLines(bytes);
+    return bytes;
+}
+
+std::optional<RosterLines> frmRoster::storableLines() {
+    CellPos badCell;
+    QChar badChar;
+    const auto bytes = gridBytes(&badCell, &badChar);
+    if (!bytes) {
+        Ask().message(this,
+                      QStringLiteral("Row %1, column %2 holds the character \"%3\", which a roster file "
+                                     "cannot store.  The roster was not saved.")
+                          .arg(badCell.row)
+                          .arg(ColumnName(badCell.column), QString(badChar)),
+                      MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    GridLines result = GridToLines(*bytes);
     if (!result.lines)
         Ask().message(this,
                       QStringLiteral("Row %1, column %2: \"%3\" is not a number from -32768 to 32767.  "
@@ -361,14 +370,8 @@ std::optional<RosterLines> frmRoster::storableLines() {
 }
 
 bool frmRoster::unsavedChanges() const {
-    RosterGrid bytes;
-    for (int r = 1; r <= kRosterLines; ++r)
-        for (int c = 0; c < kRosterColumns; ++c) {
-            std::string cell;
-            if (!ToCp1252(Grid1->item(r - 1, c)->text(), cell)) return true;
-            bytes.setCell(r, c, std::move(cell));
-        }
-    return GridDiffersFrom(bytes, savedLines_.value_or(RosterLines{}));
+    const auto bytes = gridBytes();
+    return !bytes || GridDiffersFrom(*bytes, savedLines_.value_or(RosterLines{}));
 }
 
 // ---- files ----

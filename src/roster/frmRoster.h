@@ -81,6 +81,8 @@ private:
     // The grid's cell texts as UTF-8, for the block operations.
     RosterGrid gridTexts() const;
     void showTexts(const RosterGrid& texts);
+    // The cells in Windows-1252; empty when a cell holds a character it lacks.
+    std::optional<RosterGrid> gridBytes(CellPos* badCell = nullptr, QChar* badChar = nullptr) const;
     // The cells as roster bytes; empty (after saying why) when one cannot be stored.
     std::optional<RosterLines> storableLines();
     bool unsavedChanges() const;

@@ -132,7 +132,8 @@ private Q_SLOTS:
     void templateIsNeverWritten();
     void newWritesTheGridUnderTheChosenName();
     void saveDiscardsTextStillInTheEditBox();
-    void saveRefusesNumbersOutOfRange();
+    void saveRefusesCellsItCannotStore_data();
+    void saveRefusesCellsItCannotStore();
     void failedSaveSaysWhyAndKeepsTheOldFile();
     void printSendsTheSavedLinesUpToTheFirstUnused();
     void printWithoutAPrinterSaysSo();
@@ -544,18 +545,32 @@ void RosterTest::saveDiscardsTextStillInTheEditBox() {
     QCOMPARE(s.env.dialogs.saveRequests.size(), 1);
 }
 
-void RosterTest::saveRefusesNumbersOutOfRange() {
+void RosterTest::saveRefusesCellsItCannotStore_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("From # above 32767") << 12 << int(kFromNumber) << "40000" << "Row 12, column From #: \"40000\"";
+    QTest::newRow("To # below -32768") << 3 << int(kToNumber) << "-32769" << "Row 3, column To #: \"-32769\"";
+    QTest::newRow("a character the file cannot hold")
+        << 4 << int(kNotes) << QStringLiteral("ex\u2192PC") << QStringLiteral("Row 4, column Notes holds the character \"\u2192\"");
+}
+
+void RosterTest::saveRefusesCellsItCannotStore() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, pasted);
+    QFETCH(QString, named);
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
     const QByteArray before = s.env.readFile(s.path("CR.ros"));
     s.open(QStringLiteral("CR.ros"));
-    QApplication::clipboard()->setText(QStringLiteral("40000"));
-    s.go(12, kFromNumber);
+    QApplication::clipboard()->setText(pasted);
+    s.go(row, column);
     s.key(Qt::Key_V, kCtrl);
     s.key(Qt::Key_S, kCtrl);
     QCOMPARE(s.messages().size(), 1);
-    QVERIFY2(s.messages()[0].contains(QStringLiteral("Row 12, column From #")), qPrintable(s.messages()[0]));
-    QVERIFY(s.messages()[0].contains(QStringLiteral("40000")));
+    QVERIFY2(s.messages()[0].contains(named), qPrintable(s.messages()[0]));
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Exclamation);
     QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
 
