@@ -19,6 +19,7 @@
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
+#include "roster/frmRoster.h"
 #include "shell/child_window_qt.h"
 #include "shell/help_qt.h"
 #include "shell/report_file_name.h"
@@ -239,10 +240,10 @@ void frmMDI1::buildMenus() {
         connect(action, &QAction::triggered, this, [context = context] { ShowHelpTopic(context); });
 
     // The windows behind these items come with later parts of the program.
-    for (QAction* notYet : {mnuFCurr, mnuFNew, mnuFile, mnuWEditRoster, mnuSetupCit, mnuSetupSta, mnuSetupAre,
+    for (QAction* notYet : {mnuFCurr, mnuFNew, mnuFile, mnuSetupCit, mnuSetupSta, mnuSetupAre,
                             mnuSetupDSta, mnuSetupDRep, mnuSetupPS, mnuSearchMult, mnuSearchReplace2})
         notYet->setEnabled(false);
-    for (QPushButton* notYet : {cmdOpen, cmdSearch, cmdRoster}) notYet->setEnabled(false);
+    for (QPushButton* notYet : {cmdOpen, cmdSearch}) notYet->setEnabled(false);
 
     showMenusOf(nullptr);
 }
@@ -374,7 +375,17 @@ void frmMDI1::updateClock() { txtTime->setText(ClockText(services::clock().now()
 void frmMDI1::mnuFCurr_Click() {}
 void frmMDI1::mnuFNew_Click() {}
 void frmMDI1::mnuFile_Click(int) {}
-void frmMDI1::mnuWEditRoster_Click() {}
+void frmMDI1::mnuWEditRoster_Click() {
+    // One roster editor at a time: a second request brings the open one forward.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (qobject_cast<frmRoster*>(window->widget())) {
+            if (window->isMinimized()) window->showNormal();
+            mdiArea_->setActiveSubWindow(window);
+            return;
+        }
+    Hourglass wait;
+    addChild(new frmRoster);
+}
 void frmMDI1::mnuSearchMult_Click() {}
 void frmMDI1::mnuSearchReplace2_Click() {}
 

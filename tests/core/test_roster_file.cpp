@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/files.h"
+#include "roster/roster_file.h"
+
+namespace orvanta {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kEmptyRecord = "    "s + "\0\0\0\0"s + "       " + "      " + "           " + "          ";
+
+RosterLine Cr6500() {
+    RosterCells cells = {"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""};
+    return *CellsToLine(cells);
+}
+
+std::string Slot(const std::string& record) { return record + std::string(kSlotSize - kRecordSize, '\0'); }
+
+class RosterFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("orvanta_roster_" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path file(const std::string& name) const { return folder_ / name; }
+    static void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const fs::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
+    fs::path folder_;
+};
+
+TEST(RosterRecord, EmptyLineIsSpacesAndZeroNumbers) {
+    EXPECT_EQ(EncodeRecord(RosterLine{}), kEmptyRecord);
+    EXPECT_EQ(kEmptyRecord.size(), kRecordSize);
+}
+
+TEST(RosterRecord, FullLineBytesAreLittleEndianAndPadded) {
+    const std::string expected = "CR  "s + "\x64\x19"s + "\x95\x19"s + "SD40-2 " + "EMD   " + "1977       " +
+                                 "          ";
+    EXPECT_EQ(EncodeRecord(Cr6500()), expected);
+    EXPECT_EQ(DecodeRecord(expected), Cr6500());
+}
+
+TEST(RosterRecord, NegativeNumbersRoundTrip) {
+    RosterLine line;
+    line.from = -5;
+    line.to = -32768;
+    const std::string bytes = EncodeRecord(line);
+    EXPECT_EQ(bytes.substr(4, 4), "\xFB\xFF\x00\x80"s);
+    EXPECT_EQ(DecodeRecord(bytes), line);
+}
+
+TEST(RosterRecord, InitialsAreCutOrPaddedAndPaddingSurvivesReading) {
+    RosterCells cells = {"ABCDE", "1", "1", "", "", "", ""};
+    EXPECT_EQ(CellsToLine(cells)->initials, "ABCD");
+    cells[kInitials] = "CR";
+    const RosterLine read = DecodeRecord(EncodeRecord(*CellsToLine(cells)));
+    EXPECT_EQ(LineToCells(read)[kInitials], "CR  ");
+}
+
+TEST(RosterRecord, TextFieldsAreCutToTheirWidths) {
+    RosterCells cells = {"", "", "", "ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"};
+    const RosterLine line = *CellsToLine(cells);
+    EXPECT_EQ(line.model, "ABCDEFG");
+    EXPECT_EQ(line.builtBy, "ABCDEF");
+    EXPECT_EQ(line.builtDate, "ABCDEFGHIJK");
+    EXPECT_EQ(line.notes, "ABCDEFGHIJ");
+}
+
+TEST(RosterRecord, LineToCellsShowsNumbersInDecimal) {
+    RosterLine line;
+    line.from = -12;
+    const RosterCells cells = LineToCells(line);
+    EXPECT_EQ(cells[kFromNumber], "-12");
+    EXPECT_EQ(cells[kToNumber], "0");
+    EXPECT_EQ(cells[kModel], "       ");
+}
+
+struct NumberCase {
+    const char* text;
+    std::optional<std::int16_t> value;
+};
+
+class NumberCellTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberCellTest, ReadsTheLeadingNumber) {
+    EXPECT_EQ(NumberCell(GetParam().text), GetParam().value) << "cell text '" << GetParam().text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, NumberCellTest,
+                         ::testing::Values(NumberCase{"1234", 1234}, NumberCase{"12x", 12}, NumberCase{"", 0},
+                                           NumberCase{"x12", 0}, NumberCase{"  77", 77}, NumberCase{"-5", -5},
+                                           NumberCase{"2.5", 2}, NumberCase{"3.5", 4}, NumberCase{"-2.5", -2},
+                                           NumberCase{"32767", 32767}, NumberCase{"-32768", -32768},
+                                           NumberCase{"32767.5", std::nullopt}, NumberCase{"32768", std::nullopt},
+                                           NumberCase{"40000", std::nullopt},
+                                           NumberCase{"-32769", std::nullopt},
+                                           NumberCase{"99999999999999999999999", std::nullopt}));
+
+TEST(RosterRecord, OutOfRangeCellNamesItsColumn) {
+    RosterCells cells = {"CR", "1", "40000", "", "", "", ""};
+    BadNumberCell bad;
+    EXPECT_FALSE(CellsToLine(cells, &bad));
+    EXPECT_EQ(bad.column, kToNumber);
+}
+
+TEST(RosterParse, ZeroLengthFileIsTwoHundredEmptyLines) {
+    const RosterRead read = ParseRoster("");
+    EXPECT_EQ(read.slotsRead, 0);
+    for (const auto& line : read.lines) EXPECT_EQ(line, RosterLine{});
+}
+
+TEST(RosterParse, ShortFileReadsItsSlotsAndLeavesTheRestEmpty) {
+    std::string bytes;
+    for (int n = 0; n < 150; ++n) bytes += Slot(EncodeRecord(Cr6500()));
+    const RosterRead read = ParseRoster(bytes);
+    EXPECT_EQ(read.slotsRead, 150);
+    EXPECT_EQ(read.lines[149], Cr6500());
+    EXPECT_EQ(read.lines[150], RosterLine{});
+    EXPECT_EQ(read.lines[199], RosterLine{});
+}
+
+TEST(RosterParse, ShortLastSlotIsReadNormally) {
+    const std::string bytes = Slot(kEmptyRecord) + EncodeRecord(Cr6500()) + "xyz";
+    const RosterRead read = ParseRoster(bytes);
+    EXPECT_EQ(read.slotsRead, 2);
+    EXPECT_EQ(read.lines[1], Cr6500());
+}
+
+TEST(RosterParse, LastSlotCutInsideItsRecordKeepsEmptyValuesForTheMissingBytes) {
+    const std::string bytes = Slot(kEmptyRecord) + EncodeRecord(Cr6500()).substr(0, 6);
+    const RosterRead read = ParseRoster(bytes);
+    EXPECT_EQ(read.slotsRead, 2);
+    EXPECT_EQ(read.lines[1].initials, "CR  ");
+    EXPECT_EQ(read.lines[1].from, 6500);
+    EXPECT_EQ(read.lines[1].to, 0);
+    EXPECT_EQ(read.lines[1].model, "       ");
+}
+
+TEST(RosterParse, FillerIsIgnoredAndUnusedLinesDoNotStopReading) {
+    std::string bytes = Slot(kEmptyRecord) + Slot(EncodeRecord(Cr6500()));
+    bytes[50] = 'Q';
+    const RosterRead read = ParseRoster(bytes);
+    EXPECT_EQ(read.lines[0], RosterLine{});
+    EXPECT_EQ(read.lines[1], Cr6500());
+}
+
+TEST(RosterFormat, WritesAllSlotsWithZeroFiller) {
+    RosterLines lines;
+    lines[1] = Cr6500();
+    const std::string bytes = FormatRoster(lines, "");
+    ASSERT_EQ(bytes.size(), kRosterFileSize);
+    EXPECT_EQ(bytes.substr(0, kSlotSize), Slot(kEmptyRecord));
+    EXPECT_EQ(bytes.substr(kSlotSize, kSlotSize), Slot(EncodeRecord(Cr6500())));
+    EXPECT_EQ(bytes.substr(199 * kSlotSize), Slot(kEmptyRecord));
+}
+
+TEST_F(RosterFileOnDisk, SaveKeepsSlotsPastTwoHundred) {
+    const std::string extra = "slot 201 is kept" + std::string(kSlotSize - 16, '\x07') + "and a short 202";
+    Write(file("big.ros"), std::string(kRosterFileSize, 'z') + extra);
+    RosterLines lines;
+    lines[0] = Cr6500();
+    ASSERT_FALSE(WriteRosterFile(file("big.ros"), lines));
+    const std::string bytes = Read(file("big.ros"));
+    EXPECT_EQ(bytes, FormatRoster(lines, "") + extra);
+}
+
+TEST_F(RosterFileOnDisk, SaveOverAShortFileWritesTwoHundredSlots) {
+    Write(file("short.ros"), Slot(EncodeRecord(Cr6500())));
+    RosterLines lines;
+    ASSERT_FALSE(WriteRosterFile(file("short.ros"), lines));
+    EXPECT_EQ(Read(file("short.ros")), FormatRoster(lines, ""));
+}
+
+TEST_F(RosterFileOnDisk, ReadBackWhatWasWritten) {
+    RosterLines lines;
+    lines[0] = Cr6500();
+    lines[199] = Cr6500();
+    ASSERT_FALSE(WriteRosterFile(file("cr.ros"), lines));
+    const auto read = ReadRosterFile(file("cr.ros"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines, lines);
+    EXPECT_EQ(read->slotsRead, kRosterLines);
+}
+
+TEST_F(RosterFileOnDisk, MissingFileReadsEmptyWithoutCreatingIt) {
+    const auto read = ReadRosterFile(file("none.ros"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->slotsRead, 0);
+    EXPECT_FALSE(fs::exists(file("none.ros")));
+}
+
+TEST_F(RosterFileOnDisk, FailedSaveNamesTheFileAndLeavesNoFile) {
+    const fs::path target = folder_ / "no-such-folder" / "cr.ros";
+    const auto error = WriteRosterFile(target, RosterLines{});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Message().find(target.string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(RosterName, TemplateIsRecognisedInAnyCase) {
+    for (const char* path : {"template.ros", "/r/ROS/TEMPLATE.ROS", "C:\\ros\\Template.Ros"})
+        EXPECT_TRUE(IsTemplateRoster(path)) << path;
+    for (const char* path : {"template.ros.bak", "/r/template.ros/cr.ros", "mytemplate.ros", ""})
+        EXPECT_FALSE(IsTemplateRoster(path)) << path;
+}
+
+}  // namespace
+}  // namespace orvanta
