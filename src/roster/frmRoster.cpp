@@ -479,10 +479,12 @@ void frmRoster::mnuClose_Click() {
         close();
 }
 
-void frmRoster::beforeProgramExit() {
-    if (closeAsked_) return;
-    closeQuestion();
+bool frmRoster::beforeProgramExit() {
+    if (closeAsked_) return true;
+    // A save that was asked for and failed keeps the program running.
+    if (!closeQuestion()) return false;
     closeAsked_ = true;
+    return true;
 }
 
 void frmRoster::closeEvent(QCloseEvent* event) {

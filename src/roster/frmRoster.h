@@ -22,7 +22,7 @@ public:
 
     QList<QMenu*> menuBarMenus() const override;
     int helpContext() const override;
-    void beforeProgramExit() override;
+    bool beforeProgramExit() override;
 
     QString fileName() const { return fileName_; }
 
@@ -111,6 +111,5 @@ inline const QString kTemplateRefusal = QStringLiteral(
 inline const QString kInsertLineQuestion = QStringLiteral(
     "Rosters are limited in length to 200 lines.  If all 200 lines contain data (i.e. roster information), "
     "inserting a line will result in the loss of the information contained in the last line.");
-inline const QString kSaveChangesQuestion = QStringLiteral("Save changes before closing?");
 
 }  // namespace orvanta

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void closeAsksAboutUnsavedChanges();
     void closeDeletesScratchFilesAndRestoresTheRootFolder();
     void programExitOffersToSave();
+    void programExitStaysWhenTheSaveIsRefused();
 };
 
 void RosterTest::opensWithItsGridCaptionAndFolder() {
@@ -714,6 +715,19 @@ void RosterTest::programExitOffersToSave() {
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", "ex-PC"});
     QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
+}
+
+void RosterTest::programExitStaysWhenTheSaveIsRefused() {
+    Session s;
+    s.writeRoster(QStringLiteral("template.ros"), {});
+    s.open(QStringLiteral("template.ros"));
+    s.typeInto(1, kNotes, QStringLiteral("mine"));
+    s.key(Qt::Key_Return);
+    s.env.dialogs.answers << MsgResult::Yes;
+    s.env.main->mnuFExit->trigger();
+    QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kTemplateRefusal}));
+    QCOMPARE(s.env.quitCount, 0);
+    QVERIFY(s.editor() != nullptr);
 }
 
 QTEST_MAIN(RosterTest)
