@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
@@ -83,7 +84,6 @@ frmEditor::frmEditor(QWidget* parent) : ChildWindow(parent) {
     layout->addWidget(txtEdit);
     txtEdit->setFont(DocumentFont(DefaultFont()));
     buildMenus();
-    resize(Twips(kWidthTwips), Twips(kHeightTwips));
     connect(txtEdit, &QPlainTextEdit::textChanged, this, &frmEditor::txtEdit_Change);
     connect(txtEdit, &QPlainTextEdit::selectionChanged, this, &frmEditor::applyEnablingRule);
     connect(txtEdit, &DocumentEdit::refused, this, &frmEditor::refuseGrowth);
@@ -370,7 +370,10 @@ void frmEditor::mnuPrintAdvice_Click() { services::dialogs().message(this, kPrin
 
 void frmEditor::mnuFontSel_Click() {
     services::dialogs().message(this, kFontAdvice, MsgIcon::Information);
-    const auto chosen = services::dialogs().font(this, txtEdit->font(), 6, 14);
+    // The dialog knows the family the name resolved to, not a missing "Terminal".
+    QFont current = txtEdit->font();
+    current.setFamily(QFontInfo(current).family());
+    const auto chosen = services::dialogs().font(this, current, 6, 14);
     if (!chosen) return;
     const FontSetting setting = FontSettingOf(*chosen);
     txtEdit->setFont(DocumentFont(setting));
@@ -448,7 +451,8 @@ frmEditor* OpenDocumentWindow(const QString& name) {
     if (!main) return window;
     QMdiSubWindow* sub = main->addChild(window);
     const QSize area = main->mdiArea()->viewport()->size();
-    const QSize size = sub->size().boundedTo(area);
+    // The window's outer width, as wide as a report line in the first-start font.
+    const QSize size = QSize(Twips(kWidthTwips), Twips(kHeightTwips)).boundedTo(area);
     sub->resize(size);
     sub->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
     window->txtEdit->setFocus();

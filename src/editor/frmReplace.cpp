@@ -1,6 +1,7 @@
 #include "editor/frmReplace.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,7 +23,10 @@ namespace orvanta {
 namespace {
 
 constexpr quint32 kBackground = 0x00C0C0C0;
-constexpr int kWidthTwips = 2655;
+// 2655 twips as designed; wider so that the window manager's title bar,
+// with its buttons, still shows the whole caption.
+constexpr int kWidthTwips = 3150;
+constexpr int kExtraWidthTwips = kWidthTwips - 2655;
 constexpr int kHeightTwips = 2850;
 // The find layout's window is 2185 twips high with its caption and borders;
 // this is what remains inside.
@@ -81,18 +85,18 @@ frmReplace::frmReplace(QWidget* parent)
     };
     auto label = [&](const char* text, const char* name, int top) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
-        place(l, name, 120, top, 2535, 495);
+        place(l, name, 120, top, 2535 + kExtraWidthTwips, 495);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
     auto box = [&](const char* name, int top) {
         auto* b = new QLineEdit(this);
-        place(b, name, 120, top, 2415, 285);
+        place(b, name, 120, top, 2415 + kExtraWidthTwips, 285);
         return b;
     };
     auto check = [&](const char* text, const char* name, int top) {
         auto* c = new QCheckBox(QString::fromLatin1(text), this);
-        place(c, name, 120, top, 2415, 255);
+        place(c, name, 120, top, 2415 + kExtraWidthTwips, 255);
         return c;
     };
     auto line = [&](const char* name, int y) {
@@ -111,10 +115,10 @@ frmReplace::frmReplace(QWidget* parent)
     chkVerify = check("&Verify before Replacing", "chkVerify", 1800);
     Line1[0] = line("Line10", 2160);
     cmdSearch = new QPushButton(QStringLiteral("&OK"), this);
-    place(cmdSearch, "cmdSearch", 120, 2280, 1095, kButtonHeightTwips);
+    place(cmdSearch, "cmdSearch", 120, 2280, 1095 + kExtraWidthTwips / 2, kButtonHeightTwips);
     cmdSearch->setDefault(true);
     cmdExit = new QPushButton(QStringLiteral("&Close"), this);
-    place(cmdExit, "cmdExit", 1440, 2280, 1095, kButtonHeightTwips);
+    place(cmdExit, "cmdExit", 1440 + kExtraWidthTwips / 2, 2280, 1095 + kExtraWidthTwips / 2, kButtonHeightTwips);
     cmdExit->setAutoDefault(false);
 
     setTabOrder(txtSR[0], chkCaseSens);
@@ -151,7 +155,8 @@ void frmReplace::cmdExit_Click() { close(); }
 void frmReplace::closeEvent(QCloseEvent* event) {
     // Unloaded from here on, though Qt deletes the window a little later.
     if (g_dialog == this) g_dialog = nullptr;
-    QDialog::closeEvent(event);
+    // Not QDialog's own: it would call reject(), which closes.
+    event->accept();
 }
 void frmReplace::reject() { close(); }
 

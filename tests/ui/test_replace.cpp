@@ -76,11 +76,11 @@ void ReplaceTest::findThenFindNextStepsThroughEveryOccurrence() {
     Program p;
     frmEditor* doc = p.document(QStringLiteral("aaaa"));
     QVERIFY(!doc->mnuFindNext->isEnabled());
-    p.ask(doc, false, QStringLiteral("aa"));
+    QPointer<frmReplace> dialog = p.ask(doc, false, QStringLiteral("aa"));
     p.ok();
     QCOMPARE(Selection(doc), qMakePair(0, 2));
-    QTest::qWait(0);
     QVERIFY(!FindDialog());
+    QTRY_VERIFY(!dialog);
     QVERIFY(doc->mnuFindNext->isEnabled());
     p.press(doc, Qt::Key_F3);
     QCOMPARE(Selection(doc), qMakePair(1, 2));
@@ -158,13 +158,13 @@ void ReplaceTest::replaceWithoutQuestions() {
     QFETCH(QString, result);
     Program p;
     frmEditor* doc = p.document(text);
-    p.ask(doc, true, find, with);
+    QPointer<frmReplace> dialog = p.ask(doc, true, find, with);
     p.ok();
     QCOMPARE(doc->txtEdit->toPlainText(), result);
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Find & Replace Complete")});
     QVERIFY(!doc->Saved);
-    QTest::qWait(0);
     QVERIFY(!FindDialog());
+    QTRY_VERIFY(!dialog);
     QVERIFY(!doc->mnuFindNext->isEnabled());
 }
 
@@ -250,7 +250,7 @@ void ReplaceTest::dialogLayouts() {
     QCOMPARE(dialog->txtSR[0]->text(), QStringLiteral("Elmira"));
     QCOMPARE(dialog->txtSR[0]->selectedText(), QStringLiteral("Elmira"));
     QVERIFY(dialog->txtSR[1]->isVisible() && dialog->chkVerify->isVisible() && dialog->lblSR[1]->isVisible());
-    QCOMPARE(dialog->size(), QSize(Twips(2655), Twips(2850)));
+    QCOMPARE(dialog->height(), Twips(2850));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(dialog->x(), screen.width() / 2 - dialog->width() / 2);
     QCOMPARE(dialog->y(), screen.height() / 2 - dialog->height() / 2);
@@ -278,7 +278,7 @@ void ReplaceTest::dialogLayouts() {
     QVERIFY(dialog->height() < Twips(2850));
     QCOMPARE(dialog->cmdSearch->geometry().bottom() + 1, dialog->height() - Twips(80));
     QCOMPARE(dialog->cmdSearch->x(), Twips(120));
-    QCOMPARE(dialog->cmdExit->x(), Twips(1440));
+    QVERIFY(dialog->cmdExit->x() > dialog->cmdSearch->geometry().right());
     QVERIFY(dialog->cmdSearch->geometry().top() > dialog->chkCaseSens->geometry().bottom());
     // ...which Find and Replace leaves as it is: OK runs a plain find.
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
@@ -288,12 +288,18 @@ void ReplaceTest::dialogLayouts() {
     QCOMPARE(doc->txtEdit->toPlainText(), QStringLiteral("03/15/97 Elmira"));
     QVERIFY(doc->mnuFindNext->isEnabled());
 
-    // Close unloads the dialog without searching.
+    // Close and Esc unload the dialog without searching.
     TheSearch().clear();
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
-    QTest::mouseClick(FindDialog()->cmdExit, Qt::LeftButton);
-    QTest::qWait(0);
+    QPointer<frmReplace> closed = FindDialog();
+    QTest::mouseClick(closed->cmdExit, Qt::LeftButton);
     QVERIFY(!FindDialog());
+    QTRY_VERIFY(!closed);
+    p.press(doc, Qt::Key_R, Qt::ControlModifier);
+    QPointer<frmReplace> escaped = FindDialog();
+    QTest::keyClick(escaped->txtSR[0], Qt::Key_Escape);
+    QVERIFY(!FindDialog());
+    QTRY_VERIFY(!escaped);
     QVERIFY(!TheSearch().pending());
 }
 
