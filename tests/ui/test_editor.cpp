@@ -34,6 +34,8 @@ private Q_SLOTS:
     void openRefusesFilesOverTheLoadLimit();
     void openAsksWithTheThreeFilters();
     void captionsFollowTheKindOfFile();
+    void iconsFollowTheKindOfFile_data();
+    void iconsFollowTheKindOfFile();
     void openCurrentFileCreatesThisMonthsFile();
     void savedFileReopensWithTheSameBytes();
     void saveUntitledAsksForANameAndRenamesTheWindow();
@@ -114,6 +116,39 @@ void EditorTest::captionsFollowTheKindOfFile() {
     // A name that is not there yet opens an empty document bound to it.
     QCOMPARE(OpenDocumentWindow(QStringLiteral("later.dat"))->windowTitle(), QStringLiteral("later.dat"));
     QCOMPARE(p.active()->fileName(), QStringLiteral("later.dat"));
+}
+
+void EditorTest::iconsFollowTheKindOfFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("byBareName");
+    QTest::addColumn<QRgb>("colour");  // 0: the ordinary document icon
+    QTest::newRow("RADIO.OTX here") << QStringLiteral("RADIO.OTX") << true << qRgb(255, 0, 0);
+    QTest::newRow("radio.otx here") << QStringLiteral("radio.otx") << true << qRgb(255, 0, 0);
+    QTest::newRow("RADIO.OTX by full path") << QStringLiteral("RADIO.OTX") << false << QRgb(0);
+    QTest::newRow("timetable") << QStringLiteral("west.ott") << false << qRgb(0, 255, 0);
+    QTest::newRow("setup data file") << QStringLiteral("ov10-sta.dat") << false << qRgb(0, 0, 255);
+    QTest::newRow("report file") << QStringLiteral("REC9703.TXT") << false << QRgb(0);
+}
+
+void EditorTest::iconsFollowTheKindOfFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, byBareName);
+    QFETCH(QRgb, colour);
+    Program p;
+    const std::pair<const char*, QRgb> icons[] = {
+        {"ov10rdio.ico", qRgb(255, 0, 0)}, {"ov10ett.ico", qRgb(0, 255, 0)}, {"ov10dat.ico", qRgb(0, 0, 255)}};
+    for (auto [file, rgb] : icons) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(rgb);
+        QVERIFY(image.save(p.path(QString::fromLatin1(file)), "ICO"));
+    }
+    p.env.writeFile(p.path(name), "x");
+    frmEditor* doc = byBareName ? OpenDocumentWindow(name) : p.open(name, "x");
+    QVERIFY(doc);
+    const QIcon icon = doc->windowIcon();
+    const QRgb shown = icon.isNull() ? QRgb(0) : icon.pixmap(16, 16).toImage().pixel(8, 8);
+    if (colour) QCOMPARE(shown, colour);
+    else for (auto [file, rgb] : icons) QVERIFY2(shown != rgb, file);
 }
 
 void EditorTest::openCurrentFileCreatesThisMonthsFile() {
