@@ -39,8 +39,4 @@ std::string HtmlHead(std::string_view title) {
     return "<HTML>\r\n<HEAD>\r\n<TITLE>" + std::string(title) + "</TITLE>\r\n<BODY>\r\n<PRE>\r\n";
 }
 
-std::string WrapInHtml(std::string_view title, std::string_view text) {
-    return HtmlHead(title) + std::string(text) + std::string(kHtmlTail);
-}
-
 }  // namespace orvanta

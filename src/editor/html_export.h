@@ -16,7 +16,4 @@ std::string ProposedHtmlTitle(std::string_view fileName);
 // page has no closing head tag: older pages written this way must stay alike.
 std::string HtmlHead(std::string_view title);
 
-// Head, the text and tail: what the document holds after the export.
-std::string WrapInHtml(std::string_view title, std::string_view text);
-
 }  // namespace orvanta

@@ -34,12 +34,10 @@ TEST(HtmlTitle, NamesTheMonthOfAReportFile) {
     for (const auto& c : cases) EXPECT_EQ(ProposedHtmlTitle(c.fileName), c.title) << c.fileName;
 }
 
-TEST(HtmlPage, WrapsTheTextUnchanged) {
+TEST(HtmlPage, HeadAndTailBytes) {
     EXPECT_EQ(HtmlHead("T & <b>"), "<HTML>\r\n<HEAD>\r\n<TITLE>T & <b></TITLE>\r\n<BODY>\r\n<PRE>\r\n");
+    EXPECT_EQ(HtmlHead(""), "<HTML>\r\n<HEAD>\r\n<TITLE></TITLE>\r\n<BODY>\r\n<PRE>\r\n");
     EXPECT_EQ(std::string(kHtmlTail), "\r\n</PRE>\r\n</BODY>\r\n</HTML>");
-    EXPECT_EQ(WrapInHtml("Vavidiv Ired - ", "a<b\r\nc&d"),
-              "<HTML>\r\n<HEAD>\r\n<TITLE>Vavidiv Ired - </TITLE>\r\n<BODY>\r\n<PRE>\r\na<b\r\nc&d\r\n</PRE>\r\n"
-              "</BODY>\r\n</HTML>");
 }
 
 TEST(SavedBytes, LineBreaksBecomeCrLfAndOneMoreEndsTheFile) {
