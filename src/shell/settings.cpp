@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/number.h"
@@ -66,6 +67,21 @@ std::string FormatSettings(const std::string& rootFolder, const FontSetting& fon
 std::string CutAtNul(std::string_view text) {
     auto pos = text.find('\0');
     return std::string(pos == std::string_view::npos ? text : text.substr(0, pos));
+}
+
+}  // namespace orvanta
+
+namespace orvanta {
+
+std::string WindowsDirectory() {
+    auto withSlash = [](std::string dir) {
+        if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+        return dir;
+    };
+    if (const char* dir = std::getenv("ORVANTA_CONFIG_DIR"); dir && *dir) return withSlash(CutAtNul(dir));
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return withSlash(std::string(xdg) + "/orvanta");
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(std::string(home) + "/.config/orvanta");
+    return {};
 }
 
 }  // namespace orvanta

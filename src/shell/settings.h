@@ -41,3 +41,12 @@ std::string CutAtNul(std::string_view text);
 std::optional<std::int16_t> SettingNumber(std::string_view line);
 
 }  // namespace orvanta
+
+namespace orvanta {
+
+// Home of the settings file, ending in "/": $ORVANTA_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/orvanta/, else ~/.config/orvanta/. Empty when none of these
+// can be told, so the file is looked for in the current directory.
+std::string WindowsDirectory();
+
+}  // namespace orvanta

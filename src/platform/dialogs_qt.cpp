@@ -1,0 +1,167 @@
+#include "platform/dialogs_qt.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "platform/printer_qt.h"
+
+namespace orvanta {
+namespace {
+
+QMessageBox::Icon ToQt(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString FileDialogDirectory(const FileDialogRequest& request) {
+    return request.directory.isEmpty() ? QDir::currentPath() : request.directory;
+}
+
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(request.title);
+    dialog.setDirectory(FileDialogDirectory(request));
+    const QStringList filters = QtNameFilters(request.vbFilter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const QString& vbFilter) {
+    const QStringList parts = vbFilter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)$")));
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (pattern == QLatin1String("*.*")) {
+                patterns << QStringLiteral("*");
+                continue;
+            }
+            for (const QString& variant : {pattern.toLower(), pattern.toUpper()})
+                if (!patterns.contains(variant)) patterns << variant;
+        }
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(' '));
+    }
+    return filters;
+}
+
+MsgResult QtDialogs::message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
+                             const QString& title, std::optional<MsgResult> defaultButton) {
+    QMessageBox box(ToQt(icon), title, text, QMessageBox::NoButton, parent);
+    struct Choice { MsgResult result; QString caption; QMessageBox::ButtonRole role; };
+    QList<Choice> choices;
+    switch (buttons) {
+    case MsgButtons::Ok: choices = {{MsgResult::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}}; break;
+    case MsgButtons::YesNo:
+        choices = {{MsgResult::Yes, QStringLiteral("&Yes"), QMessageBox::YesRole},
+                   {MsgResult::No, QStringLiteral("&No"), QMessageBox::NoRole}};
+        break;
+    case MsgButtons::YesNoCancel:
+        choices = {{MsgResult::Yes, QStringLiteral("&Yes"), QMessageBox::YesRole},
+                   {MsgResult::No, QStringLiteral("&No"), QMessageBox::NoRole},
+                   {MsgResult::Cancel, QStringLiteral("&Cancel"), QMessageBox::RejectRole}};
+        break;
+    }
+    QList<QPushButton*> pushButtons;
+    for (const Choice& c : choices) pushButtons << box.addButton(c.caption, c.role);
+    const MsgResult wantedDefault = defaultButton.value_or(choices.first().result);
+    for (int i = 0; i < choices.size(); ++i)
+        if (choices[i].result == wantedDefault) box.setDefaultButton(pushButtons[i]);
+    if (buttons == MsgButtons::Ok) box.setEscapeButton(pushButtons.first());
+    if (buttons == MsgButtons::YesNoCancel) box.setEscapeButton(pushButtons.last());
+    box.exec();
+    for (int i = 0; i < choices.size(); ++i)
+        if (box.clickedButton() == pushButtons[i]) return choices[i].result;
+    return buttons == MsgButtons::Ok ? MsgResult::Ok : (buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel);
+}
+
+std::optional<QString> QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
+}
+
+QString QtDialogs::openFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent);
+    SetUpFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent);
+    SetUpFileDialog(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks its own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+PrintChoice QtDialogs::print(QWidget* parent, bool hasSelection, bool setupOnly) {
+    QPrinter& printer = SharedPrinter();
+    if (setupOnly) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted ? PrintChoice::All : PrintChoice::Cancelled;
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setPrintRange(hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted) return PrintChoice::Cancelled;
+    return dialog.printRange() == QAbstractPrintDialog::Selection ? PrintChoice::Selection : PrintChoice::All;
+}
+
+std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial, int minSize, int maxSize) {
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    // Qt's dialog has no size range of its own: refuse sizes outside it.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        QFont chosen = dialog.selectedFont();
+        const qreal size = chosen.pointSizeF();
+        if (size >= minSize && size <= maxSize) return chosen;
+        QMessageBox::warning(parent, QStringLiteral("Font"),
+                             QStringLiteral("Size must be between %1 and %2.").arg(minSize).arg(maxSize));
+        dialog.setCurrentFont(chosen);
+    }
+}
+
+namespace services {
+namespace {
+Dialogs* g_dialogs = nullptr;
+}
+Dialogs& dialogs() {
+    static QtDialogs qt;
+    return g_dialogs ? *g_dialogs : qt;
+}
+void setDialogs(Dialogs* dialogs) { g_dialogs = dialogs; }
+}  // namespace services
+
+}  // namespace orvanta

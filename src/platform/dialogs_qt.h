@@ -1,0 +1,68 @@
+#pragma once
+// Message boxes, input boxes and the common dialogs, behind one interface so
+// windows never call QMessageBox or a QFileDialog function themselves and
+// tests can answer them from a script.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace orvanta {
+
+inline const QString kAppTitle = QStringLiteral("Orvanta 1.0");
+
+enum class MsgIcon { None, Information, Exclamation, Critical, Question };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+struct FileDialogRequest {
+    QString title;
+    QString vbFilter;     // "Description|pattern|Description|pattern"
+    int filterIndex = 1;  // 1-based, as the filter string counts them
+    QString directory;    // empty: the current directory
+};
+
+enum class PrintChoice { Cancelled, All, Selection };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The default button is the first one unless defaultButton names another.
+    virtual MsgResult message(QWidget* parent, const QString& text, MsgIcon icon = MsgIcon::None,
+                              MsgButtons buttons = MsgButtons::Ok, const QString& title = kAppTitle,
+                              std::optional<MsgResult> defaultButton = std::nullopt) = 0;
+    // nullopt when cancelled.
+    virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    // Empty when cancelled; otherwise a full path.
+    virtual QString openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual QString saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Configures the shared printer; setupOnly shows the page/printer setup.
+    virtual PrintChoice print(QWidget* parent, bool hasSelection, bool setupOnly) = 0;
+    virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, int minSize, int maxSize) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
+                      const QString& title, std::optional<MsgResult> defaultButton) override;
+    std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    QString openFile(QWidget* parent, const FileDialogRequest& request) override;
+    QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    PrintChoice print(QWidget* parent, bool hasSelection, bool setupOnly) override;
+    std::optional<QFont> font(QWidget* parent, const QFont& initial, int minSize, int maxSize) override;
+};
+
+// "All Files (*.*)|*.*|Text (*.txt)|*.txt" -> Qt name filters; patterns are
+// offered in both letter cases, as the names on disk may use either.
+QStringList QtNameFilters(const QString& vbFilter);
+
+namespace services {
+Dialogs& dialogs();
+void setDialogs(Dialogs* dialogs);  // not owned; nullptr restores the Qt dialogs
+}  // namespace services
+
+}  // namespace orvanta

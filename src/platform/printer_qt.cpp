@@ -1,0 +1,54 @@
+#include "platform/printer_qt.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace orvanta {
+
+QPrinter& SharedPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+bool QtPrinter::available() const {
+    const QPrinter& printer = SharedPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString QtPrinter::print(const QStringList& lines, const QFont& font, QPageLayout::Orientation orientation) {
+    if (!available()) return kNoPrinterMessage;
+    QPrinter& printer = SharedPrinter();
+    printer.setPageOrientation(orientation);
+    QPainter painter;
+    if (!painter.begin(&printer)) return QStringLiteral("The printer could not start the print job.");
+    painter.setFont(font);
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const QRect page = painter.viewport();
+    int y = metrics.ascent();
+    for (const QString& line : lines) {
+        if (y + metrics.descent() > page.height()) {
+            if (!printer.newPage()) return QStringLiteral("The printer could not start a new page.");
+            y = metrics.ascent();
+        }
+        painter.drawText(0, y, line);
+        y += metrics.lineSpacing();
+    }
+    if (!painter.end()) return QStringLiteral("The printer could not finish the print job.");
+    return {};
+}
+
+namespace services {
+namespace {
+Printer* g_printer = nullptr;
+}
+Printer& printer() {
+    static QtPrinter qt;
+    return g_printer ? *g_printer : qt;
+}
+void setPrinter(Printer* printer) { g_printer = printer; }
+}  // namespace services
+
+}  // namespace orvanta

@@ -1,0 +1,44 @@
+#pragma once
+// Small mappings of the platform's units, colours, fonts, cursor and text.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "shell/settings.h"
+
+namespace orvanta {
+
+// 15 twips are one logical pixel.
+constexpr int Twips(int twips) { return (twips + 7) / 15; }
+
+// 0x00BBGGRR -> QColor.
+QColor VbColor(quint32 bgr);
+
+// A window font: the named family, or a look-alike by style when it is missing.
+QFont UiFont(const QString& family, double pointSize, bool bold = false);
+
+// A document font always resolves to a fixed-pitch family so report columns
+// line up; an unset font falls back to the first-start one.
+QFont DocumentFont(const FontSetting& setting);
+FontSetting FontSettingOf(const QFont& font);
+
+// Registers look-alike families for the names the program asks for.
+void InstallFontSubstitutions();
+
+QString FromCp1252(std::string_view bytes);
+// False when text holds a character the code page cannot store; then
+// badIndex/badChar tell which.
+bool ToCp1252(const QString& text, std::string& out, int* badIndex = nullptr, QChar* badChar = nullptr);
+
+// The wait cursor for as long as the guard lives.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace orvanta

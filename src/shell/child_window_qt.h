@@ -1,0 +1,22 @@
+#pragma once
+// Base of every child window of the main window.
+#include <QList>
+#include <QMenu>
+#include <QWidget>
+
+namespace orvanta {
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Non-empty: these menus replace the main window's while this child is active.
+    virtual QList<QMenu*> menuBarMenus() const { return {}; }
+    // Help topic F1 opens while this window is active.
+    virtual int helpContext() const = 0;
+    // File > Exit runs this for every child before the program ends, so a
+    // window can offer to save what would otherwise be lost.
+    virtual void beforeProgramExit() {}
+};
+
+}  // namespace orvanta

@@ -1,0 +1,414 @@
+#include "shell/frmMDI1.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/clock_qt.h"
+#include "platform/dialogs_qt.h"
+#include "platform/ui_qt.h"
+#include "shell/child_window_qt.h"
+#include "shell/help_qt.h"
+#include "shell/report_file_name.h"
+#include "shell/shell_qt.h"
+
+namespace orvanta {
+namespace {
+
+constexpr quint32 kBackground = 0x00E0E0E0;
+constexpr quint32 kToolbarBackground = 0x00C0C0C0;
+
+QString ClockText(const QDateTime& now) {
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    // The clock shows seconds but no time zone.
+    timeFormat.remove(QLatin1Char('t'));
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), timeFormat.trimmed());
+}
+
+}  // namespace
+
+QString CurrentFileCaption(const QDate& today) {
+    return QLatin1Char('&') + QString::fromStdString(CurrentReportFileName(today.year(), today.month()));
+}
+
+frmMDI1::frmMDI1() {
+    setObjectName(QStringLiteral("frmMDI1"));
+    setWindowTitle(kAppTitle);
+    setProperty("helpContext", help::kMainWindow);
+    Shell().mainWindow = this;
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(VbColor(kBackground));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buildStatusBar();
+    layout->addWidget(Picture1);
+    layout->addWidget(mdiArea_, 1);
+    layout->addWidget(Picture2);
+    setCentralWidget(central);
+    buildMenus();
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMDI1::showMenusOf);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmMDI1::updateClock);
+    Timer1->start();
+
+    // Startup, in order: help, settings, placement, this month's caption, clock.
+    SetUpHelp(this);
+    LoadSettings();
+    if (Shell().exiting) return;
+    setStatusBarShown(Shell().statusChecked);
+    SeedRootFolder(RootFolder());
+    setGeometry(0, 0, Twips(9600), Twips(7200));
+    move(0, 0);
+    mnuFCurr->setText(CurrentFileCaption(services::clock().now().date()));
+    updateClock();
+    InstallHelpKey();
+}
+
+frmMDI1::~frmMDI1() {
+    // QMdiArea announces a null active window while it is torn down.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    // The sub-windows outlive this object's members while the base class tears them down.
+    for (QMdiSubWindow* window : loadOrder_) disconnect(window, nullptr, this, nullptr);
+    if (Shell().mainWindow == this) Shell().mainWindow = nullptr;
+}
+
+void frmMDI1::buildToolbar() {
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(Twips(385));
+    Picture1->setAutoFillBackground(true);
+    QPalette palette = Picture1->palette();
+    palette.setColor(QPalette::Window, VbColor(kToolbarBackground));
+    Picture1->setPalette(palette);
+    const QFont font = UiFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    struct Spec { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
+    const Spec specs[] = {
+        {&cmdOpen, "cmdOpen", "&Open", 0, 855, kHelpOpen},
+        {&cmdSearch, "cmdSearch", "&Search", 1920, 855, kHelpSearch},
+        {&cmdRoster, "cmdRoster", "&Rosters", 3000, 1215, kHelpRoster},
+        {&cmdExit, "cmdExit", "E&xit", 840, 855, kHelpExit},
+    };
+    for (const Spec& s : specs) {
+        auto* button = new QPushButton(QString::fromLatin1(s.caption), Picture1);
+        button->setObjectName(QString::fromLatin1(s.name));
+        button->setFont(font);
+        button->setGeometry(Twips(s.left), 0, Twips(s.width), Twips(360));
+        button->setProperty("helpLine", s.help);
+        button->setAutoDefault(false);
+        button->installEventFilter(this);
+        *s.button = button;
+    }
+    // Tab order follows the buttons' tab indexes, not their places.
+    setTabOrder(cmdOpen, cmdSearch);
+    setTabOrder(cmdSearch, cmdRoster);
+    setTabOrder(cmdRoster, cmdExit);
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { mnuFile_Click(1); });
+    connect(cmdSearch, &QPushButton::clicked, this, &frmMDI1::mnuSearchMult_Click);
+    connect(cmdRoster, &QPushButton::clicked, this, &frmMDI1::mnuWEditRoster_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMDI1::mnuFExit_Click);
+}
+
+void frmMDI1::buildStatusBar() {
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFixedHeight(Twips(480));
+    auto makeBox = [this](const char* name) {
+        auto* box = new QLineEdit(Picture2);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setCursor(Qt::ArrowCursor);
+        box->setFixedHeight(Twips(285) + 4);
+        return box;
+    };
+    txtHelp = makeBox("txtHelp");
+    txtTime = makeBox("txtTime");
+    // The help line takes the room the clock leaves; the clock is as wide as
+    // the longest date and time the locale writes.
+    const QFontMetrics metrics(txtTime->font());
+    txtTime->setFixedWidth(std::max(Twips(1695), metrics.horizontalAdvance(ClockText(QDateTime(
+                                                     QDate(2000, 12, 28), QTime(23, 58, 58)))) + 16));
+    auto* layout = new QHBoxLayout(Picture2);
+    layout->setContentsMargins(Twips(120), Twips(70), Twips(120), Twips(70));
+    layout->setSpacing(Twips(105));
+    layout->addWidget(txtHelp, 1);
+    layout->addWidget(txtTime);
+    Picture2->hide();
+}
+
+QMenu* frmMDI1::addMenu(const QString& caption, const char* name, int helpContext, const QString& helpLine) {
+    auto* menu = new QMenu(caption, this);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setProperty("helpContext", helpContext);
+    connect(menu, &QMenu::aboutToShow, this, [this, helpLine] { setHelpText(helpLine); });
+    mainMenus_ << menu;
+    return menu;
+}
+
+QAction* frmMDI1::addItem(QMenu* menu, const QString& caption, const char* name, const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+void frmMDI1::buildMenus() {
+    mnuF = addMenu(QStringLiteral("&File"), "mnuF", help::kFileMenu, kHelpFileMenu);
+    mnuFCurr = addItem(mnuF, QStringLiteral("Open &Current File"), "mnuFCurr", Qt::Key_F2);
+    mnuF->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
+    mnuFNew = addItem(mnuF, QStringLiteral("&New"), "mnuFNew", Qt::CTRL | Qt::Key_N);
+    mnuFile = addItem(mnuF, QStringLiteral("&Open"), "mnuFile", Qt::CTRL | Qt::Key_O);
+    mnuF->addSeparator()->setObjectName(QStringLiteral("mnuSep11"));
+    mnuFExit = addItem(mnuF, QStringLiteral("E&xit"), "mnuFExit", Qt::CTRL | Qt::Key_Z);
+
+    mnuW = addMenu(QStringLiteral("&Edit "), "mnuW", help::kEditMenu, kHelpEditMenu);
+    mnuWEditRoster = addItem(mnuW, QStringLiteral("Edit &Roster Data File"), "mnuWEditRoster", Qt::CTRL | Qt::Key_R);
+    mnuWSetup = mnuW->addMenu(QStringLiteral("&Setup"));
+    mnuWSetup->setObjectName(QStringLiteral("mnuWSetup"));
+    mnuSetupCit = addItem(mnuWSetup, QStringLiteral("Favorite &Cities"), "mnuSetupCit");
+    mnuSetupSta = addItem(mnuWSetup, QStringLiteral("Favorite &States"), "mnuSetupSta");
+    mnuSetupAre = addItem(mnuWSetup, QStringLiteral("Favorite &Areas"), "mnuSetupAre");
+    mnuWSetup->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    mnuSetupDSta = addItem(mnuWSetup, QStringLiteral("Default S&tate"), "mnuSetupDSta");
+    mnuSetupDRep = addItem(mnuWSetup, QStringLiteral("Default &Reporting Marks"), "mnuSetupDRep");
+    mnuWSetup->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    mnuSetupPS = addItem(mnuWSetup, QStringLiteral("&Paint Schemes"), "mnuSetupPS");
+
+    mnus = addMenu(QStringLiteral("&Search"), "mnus", help::kSearchMenu, kHelpSearch);
+    mnuSearchMult = addItem(mnus, QStringLiteral("&Multiple Documents"), "mnuSearchMult", Qt::Key_F3);
+    mnuSearchReplace2 = addItem(mnus, QStringLiteral("&Replace Multiple"), "mnuSearchReplace2", Qt::SHIFT | Qt::Key_F3);
+
+    mnuWin = addMenu(QStringLiteral("&Window"), "mnuWin", help::kWindowMenu, kHelpWindowMenu);
+    mnuStatus = addItem(mnuWin, QStringLiteral("&Status Bar"), "mnuStatus");
+    mnuStatus->setCheckable(true);
+    mnuWin->addSeparator()->setObjectName(QStringLiteral("mnuS4"));
+    mnuWinCasc = addItem(mnuWin, QStringLiteral("&Cascade"), "mnuWinCasc");
+    mnuWinTile = addItem(mnuWin, QStringLiteral("&Tile"), "mnuWinTile");
+    mnuWinArr = addItem(mnuWin, QStringLiteral("&Arrange Icons"), "mnuWinArr");
+    attachWindowList(mnuWin);
+
+    mnuH = addMenu(QStringLiteral("&Help"), "mnuH", help::kHelpMenu, kHelpHelpMenu);
+    mnuHGetSt = addItem(mnuH, QStringLiteral("&Getting Started"), "mnuHGetSt");
+    mnuHUG = addItem(mnuH, QStringLiteral("&User's Guide"), "mnuHUG");
+    mnuHEx = addItem(mnuH, QStringLiteral("&Example Report File"), "mnuHEx");
+    mnuHFU = addItem(mnuH, QStringLiteral("&File Utilization"), "mnuHFU");
+    mnuH->addSeparator()->setObjectName(QStringLiteral("mnu1"));
+    mnuHAbout = addItem(mnuH, QStringLiteral("&About"), "mnuHAbout");
+
+    connect(mnuFCurr, &QAction::triggered, this, &frmMDI1::mnuFCurr_Click);
+    connect(mnuFNew, &QAction::triggered, this, &frmMDI1::mnuFNew_Click);
+    connect(mnuFile, &QAction::triggered, this, [this] { mnuFile_Click(1); });
+    connect(mnuFExit, &QAction::triggered, this, &frmMDI1::mnuFExit_Click);
+    connect(mnuWEditRoster, &QAction::triggered, this, &frmMDI1::mnuWEditRoster_Click);
+    connect(mnuSearchMult, &QAction::triggered, this, &frmMDI1::mnuSearchMult_Click);
+    connect(mnuSearchReplace2, &QAction::triggered, this, &frmMDI1::mnuSearchReplace2_Click);
+    connect(mnuStatus, &QAction::triggered, this, &frmMDI1::mnuStatus_Click);
+    connect(mnuWinCasc, &QAction::triggered, this, &frmMDI1::cascade);
+    connect(mnuWinTile, &QAction::triggered, this, &frmMDI1::tileHorizontally);
+    connect(mnuWinArr, &QAction::triggered, this, &frmMDI1::arrangeIcons);
+    const std::pair<QAction*, int> topics[] = {{mnuHGetSt, help::kGettingStarted},
+                                               {mnuHUG, help::kUsersGuide},
+                                               {mnuHEx, help::kExampleReportFile},
+                                               {mnuHFU, help::kFileUtilization},
+                                               {mnuHAbout, help::kAbout}};
+    for (auto [action, context] : topics)
+        connect(action, &QAction::triggered, this, [context = context] { ShowHelpTopic(context); });
+
+    // The windows behind these items come with later parts of the program.
+    for (QAction* notYet : {mnuFCurr, mnuFNew, mnuFile, mnuWEditRoster, mnuSetupCit, mnuSetupSta, mnuSetupAre,
+                            mnuSetupDSta, mnuSetupDRep, mnuSetupPS, mnuSearchMult, mnuSearchReplace2})
+        notYet->setEnabled(false);
+    for (QPushButton* notYet : {cmdOpen, cmdSearch, cmdRoster}) notYet->setEnabled(false);
+
+    showMenusOf(nullptr);
+}
+
+void frmMDI1::showMenusOf(QMdiSubWindow* window) {
+    auto* child = window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
+    QList<QMenu*> menus = child ? child->menuBarMenus() : QList<QMenu*>{};
+    if (menus.isEmpty()) menus = mainMenus_;
+    menuBar()->clear();
+    for (QMenu* menu : menus) menuBar()->addMenu(menu);
+}
+
+QMdiSubWindow* frmMDI1::addChild(ChildWindow* child) {
+    QMdiSubWindow* window = mdiArea_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(child->windowIcon());
+    loadOrder_ << window;
+    connect(window, &QObject::destroyed, this, [this, window] {
+        loadOrder_.removeAll(window);
+        if (mdiArea_->subWindowList().isEmpty()) showMenusOf(nullptr);
+    });
+    window->show();
+    mdiArea_->setActiveSubWindow(window);
+    showMenusOf(window);
+    return window;
+}
+
+QList<ChildWindow*> frmMDI1::childrenInLoadOrder() const {
+    QList<ChildWindow*> children;
+    for (QMdiSubWindow* window : loadOrder_)
+        if (auto* child = qobject_cast<ChildWindow*>(window->widget())) children << child;
+    return children;
+}
+
+ChildWindow* frmMDI1::activeChild() const {
+    QMdiSubWindow* window = mdiArea_->activeSubWindow();
+    return window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
+}
+
+int frmMDI1::activeHelpContext() const {
+    ChildWindow* child = activeChild();
+    return child ? child->helpContext() : help::kMainWindow;
+}
+
+void frmMDI1::setHelpText(const QString& text) { txtHelp->setText(text); }
+QString frmMDI1::helpText() const { return txtHelp->text(); }
+
+void frmMDI1::cascade() { mdiArea_->cascadeSubWindows(); }
+
+void frmMDI1::tileHorizontally() {
+    // One window above the other, each as wide as the frame.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+        if (w->isVisible() && !w->isMinimized()) windows << w;
+    if (windows.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int height = area.height() / windows.size();
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized()) windows[i]->showNormal();
+        const int h = (i == windows.size() - 1) ? area.height() - i * height : height;
+        windows[i]->setGeometry(0, i * height, area.width(), h);
+    }
+}
+
+void frmMDI1::arrangeIcons() {
+    // Minimised windows in a row along the bottom edge, left to right.
+    const QRect area = mdiArea_->viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        w->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+void frmMDI1::attachWindowList(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions())
+            if (action->property("windowListItem").toBool()) {
+                menu->removeAction(action);
+                action->deleteLater();
+            }
+        const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+        if (windows.isEmpty()) return;
+        QAction* separator = menu->addSeparator();
+        separator->setProperty("windowListItem", true);
+        int number = 1;
+        for (QMdiSubWindow* window : windows) {
+            const QString caption = window->widget() ? window->widget()->windowTitle() : window->windowTitle();
+            const QString label = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                              : QStringLiteral("%1 %2").arg(number).arg(caption);
+            QAction* item = menu->addAction(label);
+            item->setProperty("windowListItem", true);
+            item->setCheckable(true);
+            item->setChecked(window == mdiArea_->activeSubWindow());
+            connect(item, &QAction::triggered, this, [this, window] {
+                if (window->isMinimized()) window->showNormal();
+                mdiArea_->setActiveSubWindow(window);
+            });
+            ++number;
+        }
+    });
+}
+
+void frmMDI1::setStatusBarShown(bool shown) {
+    Picture2->setVisible(shown);
+    mnuStatus->setChecked(shown);
+    Shell().statusChecked = shown;
+    if (shown) {
+        updateClock();
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+bool frmMDI1::statusBarShown() const { return !Picture2->isHidden(); }
+
+void frmMDI1::mnuStatus_Click() { setStatusBarShown(!statusBarShown()); }
+
+void frmMDI1::updateClock() { txtTime->setText(ClockText(services::clock().now())); }
+
+void frmMDI1::mnuFCurr_Click() {}
+void frmMDI1::mnuFNew_Click() {}
+void frmMDI1::mnuFile_Click(int) {}
+void frmMDI1::mnuWEditRoster_Click() {}
+void frmMDI1::mnuSearchMult_Click() {}
+void frmMDI1::mnuSearchReplace2_Click() {}
+
+void frmMDI1::mnuFExit_Click() {
+    for (ChildWindow* child : childrenInLoadOrder()) child->beforeProgramExit();
+    ExitProgram();
+}
+
+void frmMDI1::closeEvent(QCloseEvent* event) {
+    if (!Shell().exiting) {
+        // Every child closes by its own rules first; one that stays open keeps the program running.
+        mdiArea_->closeAllSubWindows();
+        if (!mdiArea_->subWindowList().isEmpty()) {
+            event->ignore();
+            return;
+        }
+    }
+    CloseHelp();
+    event->accept();
+}
+
+bool frmMDI1::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && button->parentWidget() == Picture1) {
+        if (event->type() == QEvent::FocusIn) {
+            setHelpText(button->property("helpLine").toString());
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Exit is the frame's Cancel button.
+            cmdExit->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace orvanta

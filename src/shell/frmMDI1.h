@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the frame of every child window, with its toolbar, menus,
+// status help line and clock.
+#include <QAction>
+#include <QList>
+#include <QMainWindow>
+#include <QMenu>
+
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QTimer;
+
+namespace orvanta {
+
+class ChildWindow;
+
+class frmMDI1 : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMDI1();
+    ~frmMDI1() override;
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    // Wraps child in a sub-window of the frame and shows it.
+    QMdiSubWindow* addChild(ChildWindow* child);
+    QList<ChildWindow*> childrenInLoadOrder() const;
+    ChildWindow* activeChild() const;
+
+    void setHelpText(const QString& text);
+    QString helpText() const;
+    int activeHelpContext() const;
+
+    void cascade();
+    void tileHorizontally();
+    void arrangeIcons();
+    // The menu lists the open child windows at its end whenever it opens.
+    void attachWindowList(QMenu* menu);
+
+    void setStatusBarShown(bool shown);
+    bool statusBarShown() const;
+    void updateClock();
+
+    // Controls and menu items, named as the rest of the program knows them.
+    QTimer* Timer1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    QWidget* Picture2 = nullptr;
+    QLineEdit* txtTime = nullptr;
+    QLineEdit* txtHelp = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdRoster = nullptr;
+
+    QMenu* mnuF = nullptr;
+    QAction* mnuFCurr = nullptr;
+    QAction* mnuFNew = nullptr;
+    QAction* mnuFile = nullptr;  // item 1 of its menu array
+    QAction* mnuFExit = nullptr;
+    QMenu* mnuW = nullptr;
+    QAction* mnuWEditRoster = nullptr;
+    QMenu* mnuWSetup = nullptr;
+    QAction* mnuSetupCit = nullptr;
+    QAction* mnuSetupSta = nullptr;
+    QAction* mnuSetupAre = nullptr;
+    QAction* mnuSetupDSta = nullptr;
+    QAction* mnuSetupDRep = nullptr;
+    QAction* mnuSetupPS = nullptr;
+    QMenu* mnus = nullptr;
+    QAction* mnuSearchMult = nullptr;
+    QAction* mnuSearchReplace2 = nullptr;
+    QMenu* mnuWin = nullptr;
+    QAction* mnuStatus = nullptr;
+    QAction* mnuWinCasc = nullptr;
+    QAction* mnuWinTile = nullptr;
+    QAction* mnuWinArr = nullptr;
+    QMenu* mnuH = nullptr;
+    QAction* mnuHGetSt = nullptr;
+    QAction* mnuHUG = nullptr;
+    QAction* mnuHEx = nullptr;
+    QAction* mnuHFU = nullptr;
+    QAction* mnuHAbout = nullptr;
+
+    void mnuFCurr_Click();
+    void mnuFNew_Click();
+    void mnuFile_Click(int index);
+    void mnuFExit_Click();
+    void mnuWEditRoster_Click();
+    void mnuSearchMult_Click();
+    void mnuSearchReplace2_Click();
+    void mnuStatus_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildStatusBar();
+    void buildMenus();
+    void showMenusOf(QMdiSubWindow* window);
+    QAction* addItem(QMenu* menu, const QString& caption, const char* name,
+                     const QKeySequence& shortcut = {});
+    QMenu* addMenu(const QString& caption, const char* name, int helpContext, const QString& helpLine);
+
+    QMdiArea* mdiArea_ = nullptr;
+    QList<QMenu*> mainMenus_;
+    QList<QMdiSubWindow*> loadOrder_;
+};
+
+// Texts of the help line.
+inline const QString kHelpOpen = QStringLiteral("Opens an existing Orvanta Report File.");
+inline const QString kHelpSearch =
+    QStringLiteral("Search multiple documents.  Useful for extensive database searches of your Orvanta Report files.");
+inline const QString kHelpRoster = QStringLiteral("View and Edit Orvanta Roster files.");
+inline const QString kHelpExit = QStringLiteral("Exit Orvanta.");
+inline const QString kHelpFileMenu = QStringLiteral("File Menu.  Opens new or existing files.");
+inline const QString kHelpEditMenu =
+    QStringLiteral("Edit menu.  View/edit roster files and change Orvanta settings and options.");
+inline const QString kHelpWindowMenu = QStringLiteral("Select or arrange documents within Orvanta.");
+inline const QString kHelpHelpMenu = QStringLiteral("Orvanta Help.");
+
+// "&REC" + yy + mm + ".TXT".
+QString CurrentFileCaption(const QDate& today);
+
+}  // namespace orvanta

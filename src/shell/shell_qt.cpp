@@ -1,0 +1,117 @@
+#include "shell/shell_qt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/dialogs_qt.h"
+#include "platform/files.h"
+#include "shell/help_qt.h"
+
+namespace orvanta {
+namespace {
+
+void DefaultQuit() {
+    CloseHelp();
+    QCoreApplication::exit(0);
+}
+
+std::string SettingsPath() { return WindowsDirectory() + std::string(kSettingsFileName); }
+
+void ReportFileError(const QString& what, const FileError& error) {
+    services::dialogs().message(nullptr,
+                                what + QStringLiteral(" ") + QString::fromStdString(error.file) +
+                                    QStringLiteral("\n") + QString::fromStdString(error.reason),
+                                MsgIcon::Exclamation);
+}
+
+}  // namespace
+
+ShellState& Shell() {
+    static ShellState state{.quit = DefaultQuit};
+    return state;
+}
+
+QString RootFolder() { return QString::fromStdString(Shell().settings.rootFolder); }
+QString& PendingFileName() { return Shell().pendingFileName; }
+frmMDI1* MainWindow() { return Shell().mainWindow; }
+
+FontSetting DefaultFont() {
+    const FontSetting& f = Shell().settings.font;
+    return (f.name.empty() || f.size <= 0) ? FirstStartFont() : f;
+}
+
+void SetDefaultFont(const QString& name, int size, bool bold, bool italic) {
+    Shell().settings.font = {name.toStdString(), static_cast<std::int16_t>(size),
+                             static_cast<std::int16_t>(bold ? -1 : 0), static_cast<std::int16_t>(italic ? -1 : 0)};
+}
+
+void LoadSettings() {
+    ShellState& shell = Shell();
+    const std::string path = SettingsPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        services::dialogs().message(nullptr, kFirstStartMessage);
+        shell.settings.rootFolder = QDir::currentPath().toStdString();
+        shell.settings.font = FirstStartFont();
+        ExitProgram();
+        return;
+    }
+    // A file that cannot be read leaves the settings as they are, quietly.
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return;
+    Settings read = shell.settings;
+    ParseSettings(*bytes, read);
+    shell.settings = read;
+    if (read.statusEnabled) shell.statusChecked = *read.statusEnabled;
+    // An invalid root folder leaves the current directory where it was.
+    if (!shell.settings.rootFolder.empty()) QDir::setCurrent(RootFolder());
+}
+
+void ExitProgram() {
+    ShellState& shell = Shell();
+    const fs::path here = fs::current_path();
+    if (auto error = DeleteMatching(here, "ov10*.tmp")) ReportFileError(QStringLiteral("Could not delete"), *error);
+    const fs::path results = ResolveName(here, "OV10-SRC.TXT");
+    std::error_code ec;
+    if (fs::exists(results, ec) && !fs::remove(results, ec))
+        ReportFileError(QStringLiteral("Could not delete"), {results.string(), ec.message()});
+
+    const std::string dir = WindowsDirectory();
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    const std::string bytes = FormatSettings(shell.settings.rootFolder, shell.settings.font, shell.statusChecked);
+    if (auto error = WriteFileAtomic(SettingsPath(), bytes))
+        ReportFileError(QStringLiteral("Could not write the settings file"), *error);
+    if (!dir.empty()) QDir::setCurrent(QString::fromStdString(dir));
+    shell.exiting = true;
+    shell.quit();
+}
+
+QString DataDirectory() {
+    const QString fromEnv = qEnvironmentVariable("ORVANTA_DATA_DIR");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {appDir + QStringLiteral("/data"), appDir + QStringLiteral("/../share/orvanta"),
+                                     QStringLiteral(ORVANTA_INSTALL_DATA), QStringLiteral(ORVANTA_SOURCE_DATA)}) {
+        if (QFileInfo(candidate + QStringLiteral("/help")).isDir()) return QDir::cleanPath(candidate);
+    }
+    return QStringLiteral(ORVANTA_SOURCE_DATA);
+}
+
+void SeedRootFolder(const QString& root) {
+    std::error_code ec;
+    const fs::path rootPath = root.toStdString();
+    if (root.isEmpty() || !fs::is_directory(rootPath, ec)) return;
+    const fs::path data = DataDirectory().toStdString();
+    auto copyIfMissing = [&](const fs::path& from, const fs::path& to) {
+        std::error_code e;
+        if (fs::exists(from, e) && !fs::exists(to, e)) fs::copy_file(from, to, e);
+    };
+    const fs::path rosterFolder = ResolveName(rootPath, "ROS");
+    if (!fs::exists(rosterFolder, ec)) fs::create_directory(rosterFolder, ec);
+    copyIfMissing(data / "ROS" / "template.ros", ResolveName(rosterFolder, "template.ros"));
+    for (const char* icon : {"ov10rdio.ico", "ov10ett.ico", "ov10dat.ico"})
+        copyIfMissing(data / "icons" / icon, ResolveName(rootPath, icon));
+}
+
+}  // namespace orvanta

@@ -1,0 +1,49 @@
+#pragma once
+// Run-wide state of the shell and the operations other windows call on it.
+#include <QString>
+#include <functional>
+
+#include "shell/settings.h"
+
+class QWidget;
+
+namespace orvanta {
+
+class frmMDI1;
+
+struct ShellState {
+    Settings settings;
+    QString pendingFileName;
+    frmMDI1* mainWindow = nullptr;
+    bool statusChecked = false;  // the Status Bar item, as ExitProgram stores it
+    bool exiting = false;        // set once ExitProgram has run
+    // Ends the program; tests replace it.
+    std::function<void()> quit;
+};
+
+ShellState& Shell();
+
+QString RootFolder();
+QString& PendingFileName();
+frmMDI1* MainWindow();
+
+// The default document font, or the first-start font when the settings file had none.
+FontSetting DefaultFont();
+void SetDefaultFont(const QString& name, int size, bool bold, bool italic);
+
+// Reads the settings file; on first start creates it and ends the program.
+void LoadSettings();
+// Deletes the scratch files, writes the settings file and ends the program.
+void ExitProgram();
+
+// Folder of the files supplied with the program (help, template roster, icons).
+QString DataDirectory();
+// Copies the supplied roster folder, template roster and icons into the root
+// folder where they are missing; never overwrites.
+void SeedRootFolder(const QString& root);
+
+// The settings file's message texts.
+inline const QString kFirstStartMessage =
+    QStringLiteral("Orvanta Initialization file not Found (OV10.INI)\nCreating...");
+
+}  // namespace orvanta

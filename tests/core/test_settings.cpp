@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/report_file_name.h"
+#include "shell/settings.h"
+
+namespace orvanta {
+namespace {
+
+Settings Parse(const std::string& bytes) {
+    Settings s;
+    ParseSettings(bytes, s);
+    return s;
+}
+
+TEST(SettingsFile, WritesTheElevenLinesByteForByte) {
+    EXPECT_EQ(FormatSettings("C:\\LOGS", FirstStartFont(), false),
+              "[Root]\r\nC:\\LOGS\r\n\r\n[Font]\r\nTerminal\r\n8\r\n0\r\n0\r\n\r\n[Status]\r\nDisabled\r\n");
+    EXPECT_EQ(FormatSettings("/home/fan/logs", {"Courier New", 10, -1, -1}, true),
+              "[Root]\r\n/home/fan/logs\r\n\r\n[Font]\r\nCourier New\r\n10\r\n-1\r\n-1\r\n\r\n[Status]\r\nEnabled\r\n");
+}
+
+TEST(SettingsFile, ReadsWhatItWrites) {
+    const FontSetting font{"Courier New", 10, -1, 0};
+    Settings s = Parse(FormatSettings("/logs", font, true));
+    EXPECT_EQ(s.rootFolder, "/logs");
+    EXPECT_EQ(s.font, font);
+    EXPECT_EQ(s.statusEnabled, true);
+}
+
+TEST(SettingsFile, SectionsMayComeInAnyOrder) {
+    const std::string written = FormatSettings("/logs", {"Terminal", 9, 0, -1}, true);
+    const std::string reordered =
+        "[Status]\r\nEnabled\r\n[Font]\r\nTerminal\r\n9\r\n0\r\n-1\r\n[Root]\r\n/logs\r\n";
+    Settings a = Parse(written), b = Parse(reordered);
+    EXPECT_EQ(a.rootFolder, b.rootFolder);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.statusEnabled, b.statusEnabled);
+}
+
+struct ReadingCase {
+    const char* name;
+    const char* bytes;
+    const char* root;
+    FontSetting font;
+    std::optional<bool> status;
+};
+
+TEST(SettingsFile, ReadingRules) {
+    const ReadingCase cases[] = {
+        {"blanks around root and numbers", "[Root]\r\n  C:\\LOGS  \r\n[Font]\r\nTerminal\r\n 12 \r\n -1\r\n0 \r\n",
+         "C:\\LOGS", {"Terminal", 12, -1, 0}, std::nullopt},
+        {"lower-case header is ordinary text", "[root]\r\n[Font]\r\nX\r\n1\r\n0\r\n0\r\n", "", {"X", 1, 0, 0},
+         std::nullopt},
+        {"header with a blank is ordinary text", "[Root] \r\n/a\r\n", "", {}, std::nullopt},
+        {"line after [root] is skipped, not read as a header", "[root]\r\n[Status]\r\nEnabled\r\n", "", {}, true},
+        {"font name kept unchanged", "[Font]\r\n  Courier New \r\n10\r\n0\r\n0\r\n", "", {"  Courier New ", 10, 0, 0},
+         std::nullopt},
+        {"number text without a number is 0", "[Font]\r\nT\r\nbig\r\n-1x\r\n.\r\n", "", {"T", 0, -1, 0}, std::nullopt},
+        {"fractions round half to even", "[Font]\r\nT\r\n8.5\r\n0\r\n0\r\n", "", {"T", 8, 0, 0}, std::nullopt},
+        {"later section wins", "[Root]\r\n/a\r\n[Root]\r\n/b\r\n", "/b", {}, std::nullopt},
+        {"unknown status changes nothing", "[Status]\r\nenabled\r\n", "", {}, std::nullopt},
+        {"disabled", "[Status]\r\nDisabled\r\n", "", {}, false},
+        {"file cut short keeps what was read", "[Font]\r\nT\r\n9\r\n", "", {"T", 9, 0, 0}, std::nullopt},
+        {"LF-only and CR-only lines read alike", "[Root]\n/lf\r[Status]\rEnabled", "/lf", {}, true},
+        {"a size beyond 16 bits stops reading", "[Font]\r\nT\r\n40000\r\n0\r\n0\r\n[Root]\r\n/x\r\n", "", {"T", 0, 0, 0},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Settings s = Parse(c.bytes);
+        EXPECT_EQ(s.rootFolder, c.root) << c.name;
+        EXPECT_EQ(s.font, c.font) << c.name;
+        EXPECT_EQ(s.statusEnabled, c.status) << c.name;
+    }
+}
+
+TEST(SettingsFile, MissingRootSectionLeavesRootUnset) {
+    Settings s = Parse("[Font]\r\nTerminal\r\n8\r\n0\r\n0\r\n[Status]\r\nEnabled\r\n");
+    EXPECT_EQ(s.rootFolder, "");
+    EXPECT_EQ(s.statusEnabled, true);
+}
+
+TEST(SettingsFile, CutAtNul) {
+    EXPECT_EQ(CutAtNul(std::string("C:\\WINDOWS\0junk", 15)), "C:\\WINDOWS");
+    EXPECT_EQ(CutAtNul("no nul"), "no nul");
+    EXPECT_EQ(CutAtNul(std::string("\0x", 2)), "");
+}
+
+TEST(SettingsFile, HomeFolderFollowsTheEnvironment) {
+    const char* saved = std::getenv("ORVANTA_CONFIG_DIR");
+    std::string keep = saved ? saved : "";
+    ::setenv("ORVANTA_CONFIG_DIR", "/tmp/Some/Config", 1);
+    EXPECT_EQ(WindowsDirectory(), "/tmp/Some/Config/");  // case kept, slash added
+    ::unsetenv("ORVANTA_CONFIG_DIR");
+    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(WindowsDirectory(), "/tmp/xdg/orvanta/");
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (saved) ::setenv("ORVANTA_CONFIG_DIR", keep.c_str(), 1);
+}
+
+TEST(ReportFileName, NamesTheMonth) {
+    EXPECT_EQ(CurrentReportFileName(1997, 3), "REC9703.TXT");
+    EXPECT_EQ(CurrentReportFileName(2002, 12), "REC0212.TXT");
+    EXPECT_EQ(CurrentReportFileName(2026, 1), "REC2601.TXT");
+}
+
+}  // namespace
+}  // namespace orvanta

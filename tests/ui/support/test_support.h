@@ -1,0 +1,124 @@
+#pragma once
+// Scripted services and a temporary program environment for window tests.
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "platform/clock_qt.h"
+#include "platform/dialogs_qt.h"
+#include "platform/printer_qt.h"
+
+namespace orvanta {
+
+class frmMDI1;
+
+struct RecordedMessage {
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+    QString title;
+    std::optional<MsgResult> defaultButton;
+};
+
+struct RecordedInput {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct RecordedPrint {
+    bool hasSelection;
+    bool setupOnly;
+};
+
+struct RecordedFont {
+    QFont initial;
+    int minSize;
+    int maxSize;
+};
+
+// Records every dialog and answers from queues. A question with no queued
+// answer gets its default button; a file dialog with none is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    MsgResult message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                      std::optional<MsgResult> defaultButton) override;
+    std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    QString openFile(QWidget* parent, const FileDialogRequest& request) override;
+    QString saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    PrintChoice print(QWidget* parent, bool hasSelection, bool setupOnly) override;
+    std::optional<QFont> font(QWidget* parent, const QFont& initial, int minSize, int maxSize) override;
+
+    QStringList messageTexts() const;
+
+    QList<RecordedMessage> messages;
+    QList<MsgResult> answers;
+    QList<RecordedInput> inputs;
+    QList<std::optional<QString>> inputAnswers;
+    QList<FileDialogRequest> openRequests, saveRequests;
+    QList<QString> openAnswers, saveAnswers;
+    QList<RecordedPrint> printRequests;
+    QList<PrintChoice> printAnswers;
+    QList<RecordedFont> fontRequests;
+    QList<std::optional<QFont>> fontAnswers;
+};
+
+struct PrintJob {
+    QStringList lines;
+    QFont font;
+    QPageLayout::Orientation orientation;
+};
+
+class RecordingPrinter : public Printer {
+public:
+    bool available() const override { return isAvailable; }
+    QString print(const QStringList& lines, const QFont& font, QPageLayout::Orientation orientation) override;
+    bool isAvailable = true;
+    QList<PrintJob> jobs;
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return fixed; }
+    QDateTime fixed = QDateTime(QDate(1997, 3, 15), QTime(10, 42, 7));
+};
+
+// A temporary root folder and config folder, the scripted services, and the
+// shell state reset; the current directory is restored at the end.
+class UiTestEnv {
+public:
+    UiTestEnv();
+    ~UiTestEnv();
+    UiTestEnv(const UiTestEnv&) = delete;
+    UiTestEnv& operator=(const UiTestEnv&) = delete;
+
+    QString root() const { return root_.path(); }
+    QString config() const { return config_.path(); }
+    QString settingsPath() const { return config() + QStringLiteral("/ov10.ini"); }
+
+    // A settings file pointing at the temporary root folder.
+    void writeSettings(const QString& status = QStringLiteral("Disabled"), const QString& fontName = QStringLiteral("Terminal"),
+                       int fontSize = 8);
+    void writeRawSettings(const QByteArray& bytes);
+    // Creates the main window; its load runs the startup steps.
+    frmMDI1* start();
+    QByteArray readFile(const QString& path) const;
+    void writeFile(const QString& path, const QByteArray& bytes) const;
+
+    ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    FixedClock clock;
+    frmMDI1* main = nullptr;
+    int quitCount = 0;
+
+private:
+    QTemporaryDir root_;
+    QTemporaryDir config_;
+    QString startDirectory_;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,399 @@
+// The main window and the shell: first start, settings, status bar and clock,
+// menus, help and Exit.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "shell/child_window_qt.h"
+#include "shell/frmMDI1.h"
+#include "shell/help_qt.h"
+#include "shell/shell_qt.h"
+#include "test_support.h"
+
+using namespace orvanta;
+
+namespace {
+
+class PlainChild : public ChildWindow {
+public:
+    explicit PlainChild(const QString& caption) { setWindowTitle(caption); resize(200, 120); }
+    int helpContext() const override { return 460; }
+};
+
+class MenuChild : public ChildWindow {
+public:
+    MenuChild() {
+        menu = new QMenu(QStringLiteral("&Own"), this);
+        menu->setProperty("helpContext", 410);
+        menu->addAction(QStringLiteral("&Thing"));
+    }
+    QList<QMenu*> menuBarMenus() const override { return {menu}; }
+    int helpContext() const override { return 280; }
+    QMenu* menu;
+};
+
+QStringList MenuBarTitles(QMainWindow* w) {
+    QStringList titles;
+    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    return titles;
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartShowsTheMessageWritesTheFileAndEnds();
+    void statusSectionShowsOrHidesTheBar_data();
+    void statusSectionShowsOrHidesTheBar();
+    void startupMakesTheRootFolderCurrentAndIgnoresAMissingOne();
+    void statusBarToggleStopsAndRestartsTheClock();
+    void toolbarFocusWritesTheHelpLineEvenWhileHidden();
+    void openingAMenuWritesItsHelpLine();
+    void menusCarryTheirCaptionsAndShortcuts();
+    void currentFileCaptionNamesThisMonth();
+    void helpMenuItemsOpenTheirTopics();
+    void f1OpensTheTopicOfTheActiveWindowOrMenu();
+    void escapeOnAToolbarButtonExits();
+    void exitDeletesScratchFilesAndWritesSettings();
+    void exitReportsASettingsFileItCannotWrite();
+    void activeChildMenusReplaceTheMainMenus();
+    void windowMenuListsAndArrangesChildren();
+    void closingTheMainWindowClosesHelp();
+    void missingRosterFolderIsSuppliedButNeverOverwritten();
+};
+
+void ShellTest::firstStartShowsTheMessageWritesTheFileAndEnds() {
+    UiTestEnv env;
+    env.start();
+    QCOMPARE(env.dialogs.messages.size(), 1);
+    const RecordedMessage& m = env.dialogs.messages.first();
+    QCOMPARE(m.text, QStringLiteral("Orvanta Initialization file not Found (OV10.INI)\nCreating..."));
+    QCOMPARE(m.icon, MsgIcon::None);
+    QCOMPARE(m.buttons, MsgButtons::Ok);
+    QCOMPARE(m.title, QStringLiteral("Orvanta 1.0"));
+    QCOMPARE(env.quitCount, 1);
+    const QByteArray expected = "[Root]\r\n" + env.root().toUtf8() +
+                                "\r\n\r\n[Font]\r\nTerminal\r\n8\r\n0\r\n0\r\n\r\n[Status]\r\nDisabled\r\n";
+    QCOMPARE(env.readFile(env.settingsPath()), expected);
+}
+
+void ShellTest::statusSectionShowsOrHidesTheBar_data() {
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("Enabled") << "Enabled" << true;
+    QTest::newRow("Disabled") << "Disabled" << false;
+    QTest::newRow("anything else") << "enabled" << false;
+}
+
+void ShellTest::statusSectionShowsOrHidesTheBar() {
+    QFETCH(QString, status);
+    QFETCH(bool, shown);
+    UiTestEnv env;
+    env.writeSettings(status);
+    frmMDI1* w = env.start();
+    QCOMPARE(env.quitCount, 0);
+    QCOMPARE(w->Picture2->isVisible(), shown);
+    QCOMPARE(w->mnuStatus->isChecked(), shown);
+    QCOMPARE(w->Timer1->isActive(), shown);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Orvanta 1.0"));
+}
+
+void ShellTest::startupMakesTheRootFolderCurrentAndIgnoresAMissingOne() {
+    UiTestEnv env;
+    env.writeSettings();
+    QDir::setCurrent(QDir::tempPath());
+    env.start();
+    QCOMPARE(QDir::currentPath(), QDir(env.root()).canonicalPath());
+    delete env.main;
+    env.main = nullptr;
+
+    UiTestEnv other;
+    other.writeRawSettings("[Font]\r\nCourier New\r\n10\r\n0\r\n0\r\n[Root]\r\n/no/such/folder\r\n[Status]\r\nEnabled\r\n");
+    const QString before = QDir::currentPath();
+    frmMDI1* w = other.start();
+    QCOMPARE(other.dialogs.messages.size(), 0);
+    QCOMPARE(QDir::currentPath(), before);
+    QCOMPARE(DefaultFont().name, std::string("Courier New"));
+    QVERIFY(w->statusBarShown());
+}
+
+void ShellTest::statusBarToggleStopsAndRestartsTheClock() {
+    UiTestEnv env;
+    env.writeSettings(QStringLiteral("Enabled"));
+    frmMDI1* w = env.start();
+    const QString first = w->txtTime->text();
+    QVERIFY(first.contains(QLatin1String("97")));
+    w->mnuStatus->trigger();
+    QVERIFY(!w->statusBarShown());
+    QVERIFY(!w->mnuStatus->isChecked());
+    QVERIFY(!w->Timer1->isActive());
+    env.clock.fixed = env.clock.fixed.addSecs(5);
+    QTest::qWait(1200);
+    QCOMPARE(w->txtTime->text(), first);  // a hidden clock does not advance
+    w->mnuStatus->trigger();
+    QVERIFY(w->statusBarShown());
+    QVERIFY(w->Timer1->isActive());
+    QVERIFY(w->txtTime->text() != first);  // current again at once
+    QVERIFY(w->txtTime->text().contains(QLatin1String("10:42:12")));
+}
+
+void ShellTest::toolbarFocusWritesTheHelpLineEvenWhileHidden() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QApplication::setActiveWindow(w);
+    w->cmdExit->setFocus();
+    QCOMPARE(w->helpText(), QStringLiteral("Exit Orvanta."));
+    // Every button that can take the focus writes its own line.
+    for (QPushButton* b : {w->cmdOpen, w->cmdSearch, w->cmdRoster}) {
+        if (!b->isEnabled()) continue;
+        b->setFocus();
+        QCOMPARE(w->helpText(), b->property("helpLine").toString());
+    }
+    w->mnuStatus->trigger();
+    QVERIFY(w->txtHelp->isVisible());
+    QVERIFY(!w->helpText().isEmpty());
+}
+
+void ShellTest::openingAMenuWritesItsHelpLine() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    const std::pair<QMenu*, QString> cases[] = {
+        {w->mnuF, QStringLiteral("File Menu.  Opens new or existing files.")},
+        {w->mnuW, QStringLiteral("Edit menu.  View/edit roster files and change Orvanta settings and options.")},
+        {w->mnus, QStringLiteral("Search multiple documents.  Useful for extensive database searches of your Orvanta Report files.")},
+        {w->mnuWin, QStringLiteral("Select or arrange documents within Orvanta.")},
+        {w->mnuH, QStringLiteral("Orvanta Help.")},
+    };
+    for (const auto& [menu, line] : cases) {
+        menu->popup(QPoint(0, 0));
+        QCOMPARE(w->helpText(), line);
+        menu->close();
+    }
+}
+
+void ShellTest::menusCarryTheirCaptionsAndShortcuts() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QCOMPARE(MenuBarTitles(w), (QStringList{"&File", "&Edit ", "&Search", "&Window", "&Help"}));
+    struct Item { QAction* action; const char* caption; QKeySequence shortcut; };
+    const Item items[] = {
+        {w->mnuFNew, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {w->mnuFile, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w->mnuFExit, "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {w->mnuFCurr, "&REC9703.TXT", QKeySequence(Qt::Key_F2)},
+        {w->mnuWEditRoster, "Edit &Roster Data File", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {w->mnuSetupCit, "Favorite &Cities", {}},
+        {w->mnuSetupSta, "Favorite &States", {}},
+        {w->mnuSetupAre, "Favorite &Areas", {}},
+        {w->mnuSetupDSta, "Default S&tate", {}},
+        {w->mnuSetupDRep, "Default &Reporting Marks", {}},
+        {w->mnuSetupPS, "&Paint Schemes", {}},
+        {w->mnuSearchMult, "&Multiple Documents", QKeySequence(Qt::Key_F3)},
+        {w->mnuSearchReplace2, "&Replace Multiple", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {w->mnuStatus, "&Status Bar", {}},
+        {w->mnuWinCasc, "&Cascade", {}},
+        {w->mnuWinTile, "&Tile", {}},
+        {w->mnuWinArr, "&Arrange Icons", {}},
+        {w->mnuHGetSt, "&Getting Started", {}},
+        {w->mnuHUG, "&User's Guide", {}},
+        {w->mnuHEx, "&Example Report File", {}},
+        {w->mnuHFU, "&File Utilization", {}},
+        {w->mnuHAbout, "&About", {}},
+    };
+    for (const Item& item : items) {
+        QCOMPARE(item.action->text(), QString::fromLatin1(item.caption));
+        QCOMPARE(item.action->shortcut(), item.shortcut);
+    }
+    QCOMPARE(w->mnuWSetup->title(), QStringLiteral("&Setup"));
+    QCOMPARE(w->cmdOpen->text(), QStringLiteral("&Open"));
+    QCOMPARE(w->cmdSearch->text(), QStringLiteral("&Search"));
+    QCOMPARE(w->cmdRoster->text(), QStringLiteral("&Rosters"));
+    QCOMPARE(w->cmdExit->text(), QStringLiteral("E&xit"));
+}
+
+void ShellTest::currentFileCaptionNamesThisMonth() {
+    const std::pair<QDate, QString> cases[] = {{QDate(1997, 3, 1), "&REC9703.TXT"},
+                                               {QDate(2002, 12, 31), "&REC0212.TXT"},
+                                               {QDate(2026, 1, 5), "&REC2601.TXT"}};
+    for (const auto& [date, caption] : cases) QCOMPARE(CurrentFileCaption(date), caption);
+}
+
+void ShellTest::helpMenuItemsOpenTheirTopics() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    const std::pair<QAction*, int> cases[] = {
+        {w->mnuHGetSt, 1060}, {w->mnuHUG, 1040}, {w->mnuHEx, 1070}, {w->mnuHFU, 1050}, {w->mnuHAbout, 270}};
+    for (const auto& [action, context] : cases) {
+        action->trigger();
+        QCOMPARE(CurrentHelpTopic(), context);
+        QVERIFY2(QFile::exists(HelpTopicPath(context)), qPrintable(HelpTopicPath(context)));
+    }
+}
+
+void ShellTest::f1OpensTheTopicOfTheActiveWindowOrMenu() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 10);
+
+    w->mnuWin->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w->mnuWin; }));
+    QTest::keyClick(w->mnuWin, Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 250);
+    QVERIFY(!w->mnuWin->isVisible());
+
+    w->addChild(new PlainChild(QStringLiteral("Search")));
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w->mdiArea()->activeSubWindow(), Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 460);
+}
+
+void ShellTest::escapeOnAToolbarButtonExits() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QApplication::setActiveWindow(w);
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_Escape);
+    QCOMPARE(env.quitCount, 1);
+    QVERIFY(env.readFile(env.settingsPath()).endsWith("[Status]\r\nDisabled\r\n"));
+}
+
+void ShellTest::exitDeletesScratchFilesAndWritesSettings() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    for (const char* name : {"ov10a.tmp", "OV10B.TMP", "OV10-SRC.TXT", "keep.txt", "ov11.tmp"})
+        env.writeFile(env.root() + QLatin1Char('/') + QLatin1String(name), "x");
+    w->mnuStatus->trigger();
+    SetDefaultFont(QStringLiteral("Courier New"), 10, true, false);
+    w->mnuFExit->trigger();
+    QCOMPARE(env.quitCount, 1);
+    const QStringList left = QDir(env.root()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(left, (QStringList{"keep.txt", "ov11.tmp"}));
+    const QByteArray expected = "[Root]\r\n" + env.root().toUtf8() +
+                                "\r\n\r\n[Font]\r\nCourier New\r\n10\r\n-1\r\n0\r\n\r\n[Status]\r\nEnabled\r\n";
+    QCOMPARE(env.readFile(env.settingsPath()), expected);
+    QCOMPARE(env.dialogs.messages.size(), 0);
+}
+
+void ShellTest::exitReportsASettingsFileItCannotWrite() {
+    UiTestEnv env;
+    env.writeSettings();
+    env.start();
+    // A config folder below a plain file can never be created, even by root.
+    const QString blocker = env.root() + QStringLiteral("/plainfile");
+    env.writeFile(blocker, "x");
+    qputenv("ORVANTA_CONFIG_DIR", (blocker + QStringLiteral("/cfg")).toLocal8Bit());
+    env.main->mnuFExit->trigger();
+    QCOMPARE(env.quitCount, 1);  // the program still ends
+    QCOMPARE(env.dialogs.messages.size(), 1);
+    QVERIFY(env.dialogs.messages.first().text.contains(blocker + QStringLiteral("/cfg/ov10.ini")));
+    QCOMPARE(env.dialogs.messages.first().icon, MsgIcon::Exclamation);
+}
+
+void ShellTest::activeChildMenusReplaceTheMainMenus() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    auto* child = new MenuChild;
+    QMdiSubWindow* sub = w->addChild(child);
+    QCOMPARE(MenuBarTitles(w), QStringList{"&Own"});
+    auto* plain = new PlainChild(QStringLiteral("Plain"));
+    w->addChild(plain);
+    QCOMPARE(MenuBarTitles(w).first(), QStringLiteral("&File"));
+    w->mdiArea()->setActiveSubWindow(sub);
+    QCOMPARE(MenuBarTitles(w), QStringList{"&Own"});
+    sub->close();
+    QTest::qWait(0);
+    w->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(MenuBarTitles(w).first(), QStringLiteral("&File"));
+}
+
+void ShellTest::windowMenuListsAndArrangesChildren() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    w->resize(800, 600);
+    QList<QMdiSubWindow*> subs;
+    for (const char* name : {"One", "Two", "Three"}) subs << w->addChild(new PlainChild(QString::fromLatin1(name)));
+    w->mnuWin->popup(QPoint(0, 0));
+    QStringList listed;
+    for (QAction* a : w->mnuWin->actions())
+        if (a->property("windowListItem").toBool() && !a->isSeparator()) listed << a->text();
+    w->mnuWin->close();
+    QCOMPARE(listed, (QStringList{"&1 One", "&2 Two", "&3 Three"}));
+
+    auto geometries = [&] {
+        QList<QRect> g;
+        for (QMdiSubWindow* s : subs) g << s->geometry();
+        return g;
+    };
+    w->mnuWinCasc->trigger();
+    const QList<QRect> cascaded = geometries();
+    QVERIFY(cascaded[0].topLeft() != cascaded[1].topLeft());
+    w->mnuWinTile->trigger();
+    const QList<QRect> tiled = geometries();
+    QVERIFY(tiled != cascaded);
+    // Tiled one above the other, each the full width.
+    QCOMPARE(tiled[0].width(), tiled[1].width());
+    QVERIFY(tiled[1].top() >= tiled[0].bottom());
+    subs[0]->showMinimized();
+    subs[1]->showMinimized();
+    w->mnuWinArr->trigger();
+    QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());
+    QVERIFY(subs[1]->geometry().left() >= subs[0]->geometry().right());
+    QVERIFY(subs[0]->geometry().bottom() >= w->mdiArea()->viewport()->height() - 2);
+}
+
+void ShellTest::closingTheMainWindowClosesHelp() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    w->mnuHAbout->trigger();
+    QCOMPARE(CurrentHelpTopic(), 270);
+    w->close();
+    QCOMPARE(CurrentHelpTopic(), 0);
+    QVERIFY(!QFile::exists(env.settingsPath() + QStringLiteral(".changed")));
+    // Closing by the window's own close box writes no settings.
+    QVERIFY(env.readFile(env.settingsPath()).contains("Terminal"));
+    QCOMPARE(env.quitCount, 0);
+}
+
+void ShellTest::missingRosterFolderIsSuppliedButNeverOverwritten() {
+    UiTestEnv env;
+    env.writeSettings();
+    QDir(env.root()).mkdir(QStringLiteral("ros"));
+    env.writeFile(env.root() + QStringLiteral("/ros/TEMPLATE.ROS"), "mine");
+    env.start();
+    // The folder the user has, in whatever letter case, is the roster folder.
+    QCOMPARE(QDir(env.root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"ros"});
+    QCOMPARE(env.readFile(env.root() + QStringLiteral("/ros/TEMPLATE.ROS")), QByteArray("mine"));
+
+    UiTestEnv fresh;
+    fresh.writeSettings();
+    fresh.start();
+    const QByteArray supplied = fresh.readFile(DataDirectory() + QStringLiteral("/ROS/template.ros"));
+    QCOMPARE(supplied.size(), 25600);
+    QCOMPARE(fresh.readFile(fresh.root() + QStringLiteral("/ROS/template.ros")), supplied);
+}
+
+QTEST_MAIN(ShellTest)
+#include "test_shell.moc"

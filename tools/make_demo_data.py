@@ -1,0 +1,578 @@
+#!/usr/bin/env python3
+"""Generate the data files supplied with Orvanta and the demo root folder.
+
+Writes, below the repository's data/ folder:
+  ROS/template.ros              200 empty roster lines
+  icons/*.ico, icons/orvanta.png the three document icons and the application icon
+  demo/                         a small root folder for a first run: two months
+                                of report files, the favourites files, three
+                                rosters and the document icons
+  help/1070.html                the example lines between the two marker comments
+
+It also checks that every report line quoted in a <pre> block of a help page is
+one of the checked demo lines, so the manual never shows a skewed line.
+
+Every report line is composed here by the same column rules the program uses
+and then checked field by field against a column table of its own, so a
+mistake in either shows up as a failed assertion instead of a skewed file.
+
+Run from anywhere:  python3 tools/make_demo_data.py  [--no-icons]
+"""
+
+import datetime
+import html
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "data")
+DEMO = os.path.join(DATA, "demo")
+CRLF = b"\r\n"
+ENCODING = "cp1252"
+
+# ---------------------------------------------------------------- roster files
+
+SLOT_SIZE = 128
+SLOT_COUNT = 200
+RECORD = struct.Struct("<4shh7s6s11s10s")  # Initials, From #, To #, Model, Built By, Built Date, Notes
+assert RECORD.size == 42
+ROSTER_SIZE = SLOT_SIZE * SLOT_COUNT
+
+
+def fit_bytes(text, width):
+    """A roster text field: padded with spaces or cut, never trimmed."""
+    raw = text.encode(ENCODING)[:width]
+    return raw + b" " * (width - len(raw))
+
+
+def roster_slot(initials="", first=0, last=0, model="", built_by="", built_date="", notes=""):
+    record = RECORD.pack(fit_bytes(initials, 4), first, last, fit_bytes(model, 7),
+                         fit_bytes(built_by, 6), fit_bytes(built_date, 11), fit_bytes(notes, 10))
+    return record + bytes(SLOT_SIZE - RECORD.size)  # zero filler after the record
+
+
+EMPTY_SLOT = roster_slot()
+
+
+def roster_bytes(lines):
+    assert len(lines) <= SLOT_COUNT
+    slots = [roster_slot(*line) for line in lines]
+    slots += [EMPTY_SLOT] * (SLOT_COUNT - len(slots))
+    return b"".join(slots)
+
+
+def check_roster(path, lines):
+    data = open(path, "rb").read()
+    assert len(data) == ROSTER_SIZE, (path, len(data))
+    for n in range(SLOT_COUNT):
+        slot = data[n * SLOT_SIZE:(n + 1) * SLOT_SIZE]
+        assert slot[RECORD.size:] == bytes(SLOT_SIZE - RECORD.size), (path, n)
+        fields = RECORD.unpack(slot[:RECORD.size])
+        if n < len(lines):
+            want = lines[n]
+            assert fields[1] == want[1] and fields[2] == want[2], (path, n, fields)
+            assert fields[0].decode(ENCODING).rstrip() == want[0], (path, n, fields)
+            assert fields[3].decode(ENCODING).rstrip() == want[3], (path, n, fields)
+            assert fields[1] != 0 and fields[1] <= fields[2], (path, n, fields)
+        else:
+            assert slot == EMPTY_SLOT, (path, n)
+    # the empty line, byte by byte
+    assert EMPTY_SLOT[:4] == b"    " and EMPTY_SLOT[4:8] == bytes(4)
+    assert EMPTY_SLOT[8:42] == b" " * 34 and EMPTY_SLOT[42:] == bytes(86)
+
+
+# Rosters of the demo folder: (Initials, From #, To #, Model, Built By, Built Date, Notes).
+# A number range per line, in the order a railfan would type them in.
+ROSTERS = {
+    "CR.ros": [
+        ("CR", 1900, 1929, "GP15-1", "EMD", "1979", ""),
+        ("CR", 2100, 2149, "GP38-2", "EMD", "1972-1973", "CSAO"),
+        ("CR", 2150, 2165, "GP38-2", "EMD", "1978", "CSAO"),
+        ("CR", 3273, 3310, "GP40-2", "EMD", "1977-1978", ""),
+        ("CR", 4100, 4129, "SD80MAC", "EMD", "1995-1996", ""),
+        ("CR", 5000, 5099, "B23-7", "GE", "1977-1978", ""),
+        ("CR", 6000, 6024, "C40-8", "GE", "1990", ""),
+        ("CR", 6025, 6099, "C40-8W", "GE", "1993-1994", ""),
+        ("CR", 6350, 6384, "SD40-2", "EMD", "1977", "ex-PC"),
+        ("CR", 6385, 6529, "SD40-2", "EMD", "1977-1980", ""),
+        ("CR", 6700, 6834, "SD50", "EMD", "1984-1985", ""),
+        ("CR", 6850, 6894, "SD60", "EMD", "1984-1985", ""),
+        ("CR", 5500, 5574, "SD60I", "EMD", "1994-1995", ""),
+    ],
+    "NS.ros": [
+        ("NS", 1000, 1064, "SD70ACe", "EMD", "2011-2012", ""),
+        ("NS", 1065, 1074, "SD70ACe", "EMD", "2012", "Heritage"),
+        ("NS", 1075, 1199, "SD70ACe", "EMD", "2012-2016", ""),
+        ("NS", 2649, 2778, "SD70M-2", "EMD", "2005-2009", ""),
+        ("NS", 3300, 3474, "SD40-2", "EMD", "1973-1980", ""),
+        ("NS", 3600, 3659, "ET44AC", "GE", "2017", ""),
+        ("NS", 4000, 4199, "AC44C6M", "GE", "2015-2020", "Rebuilt"),
+        ("NS", 5000, 5299, "GP38-2", "EMD", "1972-1979", ""),
+        ("NS", 6900, 6999, "SD60E", "EMD", "1984-1991", "Rebuilt"),
+        ("NS", 7500, 7647, "ES44DC", "GE", "2004-2008", ""),
+        ("NS", 8000, 8097, "ES44AC", "GE", "2008-2012", ""),
+        ("NS", 8098, 8114, "ES44AC", "GE", "2012", "Heritage"),
+        ("NS", 8115, 8169, "ES44AC", "GE", "2012", ""),
+        ("NS", 8900, 8999, "C40-9W", "GE", "1996-2004", ""),
+        ("NS", 9000, 9999, "C40-9W", "GE", "1996-2004", ""),
+    ],
+    "CSXT.ros": [
+        ("CSXT", 1, 599, "AC44CW", "GE", "1994-2004", ""),
+        ("CSXT", 600, 699, "AC60CW", "GE", "2000-2001", ""),
+        ("CSXT", 700, 999, "ES44AH", "GE", "2007-2009", ""),
+        ("CSXT", 2200, 2299, "GP38-2", "EMD", "1971-1973", ""),
+        ("CSXT", 2500, 2699, "GP38-2", "EMD", "1972-1979", ""),
+        ("CSXT", 3000, 3349, "ET44AH", "GE", "2012-2016", ""),
+        ("CSXT", 4500, 4799, "SD70MAC", "EMD", "1997-2003", ""),
+        ("CSXT", 5200, 5520, "ES44DC", "GE", "2005-2007", ""),
+        ("CSXT", 7300, 7399, "C40-8W", "GE", "1989-1992", "ex-CR"),
+        ("CSXT", 8000, 8499, "SD40-2", "EMD", "1966-1980", ""),
+        ("CSXT", 8700, 8799, "SD60I", "EMD", "1994-1995", "ex-CR"),
+    ],
+}
+
+# -------------------------------------------------------------- report lines
+
+def pad_field(text, width):
+    """Trim blanks at both ends, keep at most width characters, pad with blanks."""
+    text = text.strip(" ")[:width]
+    return text + " " * (width - len(text))
+
+
+class Sequence:
+    """The sequence-in-consist column: 01, 02 ... for the units of one train at one place."""
+
+    def __init__(self):
+        self.last_symbol, self.count = "", 0
+        self.last_city, self.last_area, self.field = " " * 10, " " * 13, "  "
+
+    def apply(self, symbol, city, area):
+        same_place = (self.last_city.strip(" ") == city.strip(" ")
+                      and self.last_area.strip(" ") == area.strip(" "))
+        same_train = self.last_symbol.strip(" ") == symbol.strip(" ")
+        if self.last_symbol and symbol and same_train and same_place:
+            self.count += 1
+            self.field = ("%02d" % self.count)[:2]
+        elif self.last_symbol and same_train:
+            self.count, self.field = 1, "01"
+        elif not same_train and symbol:
+            self.count, self.field = 1, "01"
+        elif not symbol:
+            self.count, self.field = 1, "  "
+        else:
+            self.count, self.field = 0, "  "
+        self.last_symbol = symbol
+        self.last_city = (city + " " * 10)[:10]
+        self.last_area = (area + " " * 13)[:13]
+        return self.field
+
+
+def common_columns(r):
+    return (pad_field(r["date"], 8) + " " + pad_field(r["city"], 10) + " "
+            + pad_field(r["state"], 2) + " " + pad_field(r["area"], 13) + " "
+            + pad_field(r["time"], 5) + " " + pad_field(r["train"], 12) + " ")
+
+
+def compose_locomotive(r, seq, unit):
+    extras = "".join(" " + e for e in unit["extras"] if e != "")
+    marks_and_number = unit["marks"] + " " + pad_field(unit["road"], 4)
+    return (common_columns(r) + seq + " " + pad_field(marks_and_number, 9) + " "
+            + pad_field(unit["model"], 7) + " " + pad_field(unit["builder"], 6) + " "
+            + pad_field(unit["built"], 11) + " " + extras + " " + r["photos"].strip(" "))
+
+
+def compose_train_only(r):
+    extras = (" " + r["notes"]) if r["notes"] != "" else ""
+    return common_columns(r) + "--" + " " + extras + " " + r["photos"].strip(" ")
+
+
+# Column table used only by the check below: name, first column, last column (1-based).
+COLUMNS = [("date", 1, 8), ("city", 10, 19), ("state", 21, 22), ("area", 24, 36),
+           ("time", 38, 42), ("train", 44, 55), ("seq", 57, 58), ("unit", 60, 68),
+           ("model", 70, 76), ("builder", 78, 83), ("built", 85, 95)]
+BLANK_COLUMNS = [9, 20, 23, 37, 43, 56, 59]
+
+
+def column(line, first, last):
+    return line[first - 1:last]
+
+
+def check_line(line, want):
+    """Assert that every field of the line sits in its columns and holds the wanted value."""
+    train_only = want["seq"] == "--"
+    assert len(line) >= (60 if train_only else 97), (len(line), line)
+    for c in BLANK_COLUMNS + ([] if train_only else [96]):
+        assert line[c - 1] == " ", (c, line)
+    for name, first, last in COLUMNS:
+        if train_only and first >= 60:
+            break
+        got = column(line, first, last)
+        assert len(got) == last - first + 1, (name, line)
+        if name == "seq":
+            assert got == want["seq"], (repr(got), line)
+            continue
+        assert got.rstrip(" ") == want[name], (name, repr(got), repr(want[name]), line)
+        assert not got.startswith(" ") or got.strip(" ") == "", (name, line)
+    assert re.fullmatch(r"\d\d/\d\d/\d\d", column(line, 1, 8)), line
+    assert re.fullmatch(r"\d\d:\d\d|     ", column(line, 38, 42)), line
+    assert re.fullmatch(r"\d\d|  |--", column(line, 57, 58)), line
+    tail = line[59:] if train_only else line[96:]
+    assert tail == want["tail"], (repr(tail), repr(want["tail"]))
+    assert "\r" not in line and "\n" not in line
+    line.encode(ENCODING)
+
+
+def roster_match(marks, road):
+    lines = ROSTERS[marks + ".ros"]
+    for line in lines:
+        if line[1] <= int(road) <= line[2]:
+            return line
+    raise AssertionError("%s %s is in no roster line" % (marks, road))
+
+
+def report_lines(outings):
+    """Compose the lines of a month: outings of trains, each train of units."""
+    lines = []
+    for outing in outings:
+        sequence = Sequence()  # one outing is one run of the program
+        for train in outing["trains"]:
+            r = dict(outing, time=train[0], train=train[1], notes=train[2], photos=train[3])
+            units = train[4]
+            if not units:
+                line = compose_train_only(r)
+                tail = (" " + r["notes"] if r["notes"] else "") + " " + r["photos"]
+                check_line(line, dict(r, seq="--", tail=tail))
+                lines.append(line)
+                continue
+            for u in units:
+                marks, road, scheme, loco_notes = u[:4]
+                seq = sequence.apply(r["train"], r["city"], r["area"])
+                if len(u) > 4:  # typed in by hand: the unit is in none of the rosters
+                    model, builder, built = u[4]
+                    extras = [scheme, loco_notes, r["notes"]]
+                else:
+                    found = roster_match(marks, road)
+                    marks, model, builder, built = found[0], found[3], found[4], found[5]
+                    extras = [scheme, found[6], loco_notes, r["notes"]]
+                unit = dict(marks=marks, road=road, model=model, builder=builder,
+                            built=built, extras=extras)
+                line = compose_locomotive(r, seq, unit)
+                tail = "".join(" " + e for e in extras if e) + " " + r["photos"]
+                check_line(line, dict(r, seq=seq, unit=pad_field(marks + " " + pad_field(road, 4), 9).rstrip(),
+                                      model=model, builder=builder, built=built, tail=tail))
+                lines.append(line)
+    return lines
+
+
+# Trains: (time, train symbol, report notes, photographs, units); a train with no
+# units is a train-symbol-only line. Units: (marks, road number, paint scheme,
+# locomotive notes) looked up in the roster of the marks, or with a fifth item
+# (model, builder, built date) when typed in by hand.
+NOVEMBER = [
+    dict(date="11/07/26", city="Altoona", state="PA", area="Horseshoe Crv", trains=[
+        ("08:12", "21Q", "", "6 digital", [
+            ("NS", "8114", "", ""), ("NS", "9703", "", ""), ("NS", "3627", "", "")]),
+        ("09:40", "11J", "", "14 digital", [
+            ("NS", "1073", "(PC)", ""), ("NS", "7611", "", "")]),
+        ("10:05", "42", "Eastbound", "3 digital", []),
+        ("11:30", "64W", "", "", [
+            ("NS", "4112", "", ""), ("NS", "4087", "", ""), ("NS", "7622", "", "DPU")]),
+    ]),
+    dict(date="11/07/26", city="Gallitzin", state="PA", area="Gallitzin Tnl", trains=[
+        ("13:15", "15T", "", "2 digital", [("NS", "8037", "", ""), ("NS", "9881", "", "")]),
+        ("14:02", "", "", "", [("NS", "3341", "", "pusher"), ("NS", "3352", "", "pusher")]),
+    ]),
+    dict(date="11/14/26", city="Selkirk", state="NY", area="Selkirk Yard", trains=[
+        ("07:50", "Q190", "", "", [("CSXT", "3152", "", ""), ("CSXT", "5283", "", "")]),
+        ("08:35", "Q417", "", "4 digital", [
+            ("CSXT", "772", "", ""), ("CSXT", "7341", "(CR)", "")]),
+        ("09:20", "Q007", "", "", [
+            ("CSXT", "4578", "", ""), ("CSXT", "4712", "", ""),
+            ("CEFX", "1030", "", "leased", ("AC44CW", "GE", "1999"))]),
+        ("10:02", "Y109", "Yard job", "", [("CSXT", "2688", "", "")]),
+    ]),
+    dict(date="11/21/26", city="Manville", state="NJ", area="Port Rdg Jct", trains=[
+        ("10:40", "SA-21", "", "5 digital", [("CR", "2117", "", ""), ("CR", "2154", "", "")]),
+        ("11:55", "11Z", "", "", [("NS", "8133", "", ""), ("NS", "4021", "", "")]),
+        ("12:20", "Q410", "", "", [("CSXT", "843", "", ""), ("CSXT", "5391", "", "")]),
+    ]),
+    dict(date="11/27/26", city="Marysville", state="PA", area="Rockville Br", trains=[
+        ("09:05", "36A", "", "10 digital", [("NS", "1068", "(LV)", ""), ("NS", "8056", "", "")]),
+        ("09:47", "20E", "", "", [("NS", "3645", "", ""), ("NS", "1129", "", "")]),
+        ("10:30", "43", "Westbound", "2 digital", []),
+    ]),
+    dict(date="11/27/26", city="Enola", state="PA", area="Enola Yard", trains=[
+        ("12:10", "H20", "", "", [("NS", "5271", "", "")]),
+        ("", "", "", "", [("NS", "6963", "", "parked"), ("HLCX", "6204", "", "parked",
+                                                       ("SD40-2", "EMD", "1978"))]),
+    ]),
+]
+
+DECEMBER = [
+    dict(date="12/05/26", city="Cumberland", state="MD", area="Cumberland Yd", trains=[
+        ("08:25", "Q137", "", "3 digital", [("CSXT", "3221", "", ""), ("CSXT", "831", "", "")]),
+        ("09:10", "E742", "Loaded", "", [
+            ("CSXT", "4622", "", ""), ("CSXT", "412", "", ""), ("CSXT", "3088", "", "DPU")]),
+        ("10:45", "M301", "", "", [("CSXT", "8742", "", ""), ("CSXT", "5447", "", "")]),
+        ("11:20", "30", "Eastbound", "", []),
+    ]),
+    dict(date="12/05/26", city="Hyndman", state="PA", area="Sand Patch", trains=[
+        ("13:40", "Q137", "", "8 digital", [("CSXT", "3221", "", ""), ("CSXT", "831", "", "")]),
+    ]),
+    dict(date="12/12/26", city="Buffalo", state="NY", area="Frontier Yard", trains=[
+        ("09:00", "Q163", "", "", [("CSXT", "3310", "", ""), ("CSXT", "955", "", "")]),
+        ("09:55", "M634", "", "2 digital", [
+            ("CSXT", "8411", "", ""), ("CSXT", "8290", "", ""), ("CSXT", "2245", "", "dead in tw")]),
+    ]),
+    dict(date="12/12/26", city="Buffalo", state="NY", area="Bison Yard", trains=[
+        ("11:15", "310", "", "", [("NS", "7544", "", ""), ("NS", "9142", "", "")]),
+        ("12:05", "H09", "", "", [("NS", "5108", "", "")]),
+    ]),
+    dict(date="12/19/26", city="Allentown", state="PA", area="Allentown Yd", trains=[
+        ("08:40", "11Z", "", "", [("NS", "8111", "(CR)", ""), ("NS", "4156", "", "")]),
+        ("09:30", "21K", "", "5 digital", [("NS", "3612", "", ""), ("NS", "2702", "", "")]),
+        ("10:12", "H03", "", "", [("NS", "5034", "", ""), ("NS", "5222", "", "")]),
+    ]),
+    dict(date="12/20/26", city="Readington", state="NJ", area="Lehigh Line", trains=[
+        ("10:05", "SA-12", "", "", [("CR", "2131", "", ""), ("CR", "2109", "", "")]),
+        ("11:30", "Q409", "", "4 digital", [
+            ("CSXT", "3204", "", ""), ("CSXT", "5317", "", ""), ("CSXT", "7328", "(CR)", "")]),
+        ("12:45", "12G", "", "", [("NS", "1016", "", ""), ("NS", "7589", "", "")]),
+    ]),
+]
+
+# ---------------------------------------------------------- favourites files
+
+FAVOURITES = {
+    "ov10-cit.dat": ["Altoona", "Gallitzin", "Selkirk", "Manville", "Readington",
+                     "Marysville", "Enola", "Cumberland", "Hyndman", "Buffalo", "Allentown"],
+    "ov10-sta.dat": ["PA", "NY", "NJ", "MD", "OH", "VA"],
+    "ov10-are.dat": ["Horseshoe Crv", "Gallitzin Tnl", "Selkirk Yard", "Port Rdg Jct",
+                     "Lehigh Line", "Rockville Br", "Enola Yard", "Cumberland Yd",
+                     "Sand Patch", "Frontier Yard", "Bison Yard", "Allentown Yd"],
+    "ov10-psk.dat": ["(CR)", "(PC)", "(LV)", "(RDG)", "(PRR)", "(B&O)", "(Chessie)",
+                     "(OL)", "(Veterans)", "(First Responders)"],
+    "ov10-ros.dat": sorted(ROSTERS, key=str.lower),
+    "ov10-dst.dat": ["PA"],
+    "ov10-drr.dat": ["NS"],
+}
+KEPT = {"ov10-cit.dat": 10, "ov10-sta.dat": 2, "ov10-are.dat": 13, "ov10-psk.dat": 20,
+        "ov10-ros.dat": 12}
+
+
+def check_favourites():
+    for name, width in KEPT.items():
+        for entry in FAVOURITES[name]:
+            assert entry and entry == entry.strip() and len(entry) <= width, (name, entry)
+    for name in ("ov10-dst.dat", "ov10-drr.dat"):
+        entry = FAVOURITES[name]
+        assert len(entry) == 1 and entry[0] == entry[0].upper(), name
+    assert len(FAVOURITES["ov10-dst.dat"][0]) == 2 and len(FAVOURITES["ov10-drr.dat"][0]) <= 4
+    for name in FAVOURITES["ov10-ros.dat"]:
+        assert name in ROSTERS
+    # every place used in a report is on the lists
+    for outing in NOVEMBER + DECEMBER:
+        assert outing["state"] in FAVOURITES["ov10-sta.dat"]
+        assert outing["area"] in FAVOURITES["ov10-are.dat"]
+        assert outing["city"][:10] in [c[:10] for c in FAVOURITES["ov10-cit.dat"]]
+
+
+def text_file_bytes(lines):
+    return b"".join(line.encode(ENCODING) + CRLF for line in lines)
+
+
+# ------------------------------------------------------------------ icons
+
+def magick(*args):
+    subprocess.run(["convert", *args], check=True)
+
+
+PNG_QUIET = ["-strip", "-define", "png:exclude-chunk=date,time"]
+
+# Each drawing is made on a 64 x 64 canvas; the .ico files carry 48, 32 and 16 pixel images.
+DRAWINGS = {
+    # a lattice radio mast on a hill, sending waves to both sides
+    "ov10rdio": ["-fill", "#5a8f3a", "-stroke", "none", "-draw", "ellipse 32,68 36,12 0,360",
+                 "-stroke", "#b01818", "-strokewidth", "3", "-fill", "none",
+                 "-draw", "line 32,18 20,60", "-draw", "line 32,18 44,60",
+                 "-strokewidth", "2",
+                 "-draw", "line 22,52 42,52", "-draw", "line 25,41 39,41", "-draw", "line 28,30 36,30",
+                 "-draw", "line 22,52 39,41", "-draw", "line 25,41 36,30",
+                 "-stroke", "#1550c0", "-strokewidth", "3",
+                 "-draw", "arc 21,7 43,29 195,240", "-draw", "arc 21,7 43,29 300,345",
+                 "-draw", "arc 12,-2 52,38 195,235", "-draw", "arc 12,-2 52,38 305,345",
+                 "-stroke", "none", "-fill", "#ffd000", "-draw", "circle 32,18 32,14"],
+    # a timetable sheet with a clock face over its corner
+    "ov10ett": ["-fill", "white", "-stroke", "#303030", "-strokewidth", "2",
+                "-draw", "rectangle 6,4 44,58",
+                "-stroke", "#707070", "-strokewidth", "2",
+                "-draw", "line 11,14 38,14", "-draw", "line 11,22 38,22", "-draw", "line 11,30 30,30",
+                "-draw", "line 11,38 26,38", "-draw", "line 11,46 26,46",
+                "-fill", "#fff4c0", "-stroke", "#1a3a8a", "-strokewidth", "4",
+                "-draw", "circle 42,42 42,22",
+                "-stroke", "#1a3a8a", "-strokewidth", "3",
+                "-draw", "line 42,42 42,29", "-draw", "line 42,42 51,47",
+                "-stroke", "none", "-fill", "#b01818", "-draw", "circle 42,42 42,39"],
+    # a list sheet with a folded corner and ruled entries
+    "ov10dat": ["-fill", "white", "-stroke", "#303030", "-strokewidth", "2",
+                "-draw", "polygon 10,4 42,4 54,16 54,60 10,60",
+                "-fill", "#d0d0d0", "-draw", "polygon 42,4 42,16 54,16",
+                "-stroke", "#1a3a8a", "-strokewidth", "3",
+                "-draw", "line 16,24 20,24", "-draw", "line 24,24 48,24",
+                "-draw", "line 16,33 20,33", "-draw", "line 24,33 48,33",
+                "-draw", "line 16,42 20,42", "-draw", "line 24,42 48,42",
+                "-draw", "line 16,51 20,51", "-draw", "line 24,51 40,51"],
+    # the front of a diesel locomotive on the rails
+    "orvanta": ["-stroke", "#404040", "-strokewidth", "3", "-draw", "line 0,61 63,61",
+                "-stroke", "#6b4a2a", "-strokewidth", "2",
+                "-draw", "line 6,63 20,56", "-draw", "line 57,63 43,56",
+                "-stroke", "#202020", "-strokewidth", "1", "-fill", "#1a3a8a",
+                "-draw", "roundrectangle 10,6 53,52 6,6",
+                "-fill", "#b8d8f0", "-draw", "rectangle 15,14 30,27", "-draw", "rectangle 33,14 48,27",
+                "-fill", "black", "-draw", "rectangle 23,7 40,11",
+                "-fill", "white", "-stroke", "none", "-draw", "rectangle 25,8 38,10",
+                "-fill", "#ffe060", "-stroke", "#202020", "-draw", "circle 31.5,35 31.5,31",
+                "-fill", "#ffffff", "-draw", "circle 16,46 16,43", "-draw", "circle 47,46 47,43",
+                "-fill", "#ffd000", "-stroke", "none", "-draw", "polygon 10,52 53,52 58,58 5,58",
+                "-fill", "#202020", "-draw", "polygon 14,54 18,54 16,58 12,58",
+                "-draw", "polygon 24,54 28,54 26,58 22,58", "-draw", "polygon 35,54 39,54 41,58 37,58",
+                "-draw", "polygon 45,54 49,54 51,58 47,58"],
+}
+
+
+def make_icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, drawing in DRAWINGS.items():
+        canvas = ["-size", "64x64", "xc:none"] + drawing
+        if name == "orvanta":
+            magick(*canvas, *PNG_QUIET, "PNG32:" + os.path.join(folder, "orvanta.png"))
+        else:
+            magick(*canvas, "-strip", "-define", "icon:auto-resize=48,32,16",
+                   os.path.join(folder, name + ".ico"))
+
+
+def check_icons(folder):
+    for name in list(DRAWINGS):
+        path = os.path.join(folder, name + (".png" if name == "orvanta" else ".ico"))
+        out = subprocess.run(["identify", path], check=True, capture_output=True, text=True).stdout
+        sizes = sorted(set(re.findall(r" (\d+x\d+) ", out)))
+        if name == "orvanta":
+            assert sizes == ["64x64"], (path, out)
+        else:
+            assert sizes == ["16x16", "32x32", "48x48"], (path, out)
+
+
+# --------------------------------------------------------- help example
+
+EXAMPLE_BEGIN = "<!-- example lines: made by tools/make_demo_data.py -->"
+EXAMPLE_END = "<!-- end of example lines -->"
+
+
+def write_help_example(lines):
+    path = os.path.join(DATA, "help", "1070.html")
+    if not os.path.exists(path):
+        return None
+    page = open(path, encoding="ascii").read()
+    start = page.index(EXAMPLE_BEGIN) + len(EXAMPLE_BEGIN)
+    end = page.index(EXAMPLE_END)
+    block = "\n<pre>" + "\n".join(html.escape(line, quote=False) for line in lines) + "</pre>\n"
+    page = page[:start] + block + page[end:]
+    write(path, page.encode("ascii"))
+    return path
+
+
+def check_help_example(path, lines):
+    page = open(path, encoding="ascii").read()
+    block = page[page.index(EXAMPLE_BEGIN):page.index(EXAMPLE_END)]
+    shown = html.unescape(re.search(r"<pre>(.*)</pre>", block, re.S).group(1)).split("\n")
+    assert shown == lines, "1070.html does not show the example lines"
+
+
+def check_help_report_lines(known):
+    """Every report line quoted in a help page must be a line the checks above passed."""
+    folder = os.path.join(DATA, "help")
+    quoted = 0
+    for name in sorted(os.listdir(folder)):
+        page = open(os.path.join(folder, name), encoding="ascii").read()
+        for block in re.findall(r"<pre>(.*?)</pre>", page, re.S):
+            for line in html.unescape(block).split("\n"):
+                if re.match(r"\d\d/\d\d/\d\d ", line) and len(line) >= 60:
+                    assert line in known, (name, line)
+                    quoted += 1
+    return quoted
+
+
+# ------------------------------------------------------------------- main
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    icons = "--no-icons" not in sys.argv[1:]
+    made = []
+    os.makedirs(os.path.join(DEMO, "ROS"), exist_ok=True)
+
+    template = os.path.join(DATA, "ROS", "template.ros")
+    write(template, roster_bytes([]))
+    check_roster(template, [])
+    made.append(template)
+
+    if icons:
+        make_icons(os.path.join(DATA, "icons"))
+    check_icons(os.path.join(DATA, "icons"))
+    for name in ("ov10rdio.ico", "ov10ett.ico", "ov10dat.ico"):
+        shutil.copyfile(os.path.join(DATA, "icons", name), os.path.join(DEMO, name))
+        made.append(os.path.join(DEMO, name))
+
+    shutil.copyfile(template, os.path.join(DEMO, "ROS", "template.ros"))
+    made.append(os.path.join(DEMO, "ROS", "template.ros"))
+    for name, lines in ROSTERS.items():
+        path = os.path.join(DEMO, "ROS", name)
+        write(path, roster_bytes(lines))
+        check_roster(path, lines)
+        made.append(path)
+
+    check_favourites()
+    for name, lines in FAVOURITES.items():
+        path = os.path.join(DEMO, name)
+        write(path, text_file_bytes(lines))
+        made.append(path)
+
+    months = {"REC2611.TXT": report_lines(NOVEMBER), "REC2612.TXT": report_lines(DECEMBER)}
+    for name, lines in months.items():
+        assert 15 <= len(lines) <= 40, (name, len(lines))
+        month = int(name[5:7])
+        for line in lines:
+            datetime.datetime.strptime(line[:8], "%m/%d/%y")
+            assert int(line[:2]) == month, line
+        path = os.path.join(DEMO, name)
+        write(path, text_file_bytes(lines))
+        data = open(path, "rb").read()
+        assert data.endswith(CRLF) and data.count(CRLF) == len(lines)
+        assert data.replace(CRLF, b"").count(b"\r") == 0 and data.replace(CRLF, b"").count(b"\n") == 0
+        made.append(path)
+
+    example = months["REC2611.TXT"][:13]
+    page = write_help_example(example)
+    if page:
+        check_help_example(page, example)
+        made.append(page)
+
+    quoted = check_help_report_lines(set(months["REC2611.TXT"] + months["REC2612.TXT"]))
+
+    for path in made:
+        print("%7d  %s" % (os.path.getsize(path), os.path.relpath(path, ROOT)))
+    for name, lines in months.items():
+        print("%s: %d report lines" % (name, len(lines)))
+    print("report lines quoted in help pages, all checked: %d" % quoted)
+
+
+if __name__ == "__main__":
+    main()
