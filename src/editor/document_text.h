@@ -13,7 +13,8 @@ inline constexpr std::size_t kLoadLimitBytes = 65535;
 inline constexpr std::size_t kCapacityBytes = kLoadLimitBytes - 2;
 
 inline constexpr std::string_view kTooLargeToOpen =
-    "File is too large for Orvanta 1.0.  View and Edit file in another text editor, such as Write or the MS-DOS Editor.";
+    "File is too large for Orvanta 1.0.  View and Edit file in another text editor, such as Write or the MS-DOS "
+    "Editor.";
 inline constexpr std::string_view kGrownTooLarge =
     "File has grown too large for Orvanta 1.0.  Create another file for additional space.";
 

@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -220,14 +220,16 @@ bool frmEditor::loadFile() {
     std::error_code ec;
     const auto size = fs::file_size(PathOf(name), ec);
     if (!ec && size > kLoadLimitBytes) {
-        services::dialogs().message(this, QString::fromLatin1(kTooLargeToOpen.data(), kTooLargeToOpen.size()),
+        // The window is not shown yet: the message belongs to the main window.
+        services::dialogs().message(MainWindow(), QString::fromLatin1(kTooLargeToOpen.data(), kTooLargeToOpen.size()),
                                     MsgIcon::Exclamation);
         return false;
     }
     FileError error;
     const auto bytes = ReadWholeFile(PathOf(name), &error);
     if (!bytes) {
-        services::dialogs().message(this, QStringLiteral("%1 could not be opened.\n%2").arg(name, Reason(error)),
+        services::dialogs().message(MainWindow(),
+                                    QStringLiteral("%1 could not be opened.\n%2").arg(name, Reason(error)),
                                     MsgIcon::Critical);
         return false;
     }
@@ -292,8 +294,8 @@ bool frmEditor::mnuSave_Click(int index) {
 }
 
 bool frmEditor::wrapInHtml() {
-    const auto title = services::dialogs().inputBox(this, kHtmlPrompt, kHtmlInputTitle,
-                                                    FromCp1252(ProposedHtmlTitle(QFile::encodeName(tag_).toStdString())));
+    const QString proposal = FromCp1252(ProposedHtmlTitle(QFile::encodeName(tag_).toStdString()));
+    const auto title = services::dialogs().inputBox(this, kHtmlPrompt, kHtmlInputTitle, proposal);
     if (!title || title->isEmpty()) return false;
     const auto titleBytes = EncodedText(this, *title, QStringLiteral("The page was not made."));
     if (!titleBytes) return false;

@@ -184,7 +184,8 @@ void FindReplace(const QString& mode) {
         if (!search.pending()) return;
     } else {
         if (!dialog) return;
-        search.FindCompare = dialog->chkCaseSens->isChecked() ? FindCompareMode::MatchCase : FindCompareMode::IgnoreCase;
+        search.FindCompare =
+            dialog->chkCaseSens->isChecked() ? FindCompareMode::MatchCase : FindCompareMode::IgnoreCase;
         if (dialog->txtSR[0]->text().isEmpty()) {
             wait.reset();
             services::dialogs().message(dialog, kNothingToFind, MsgIcon::Exclamation);

@@ -326,8 +326,7 @@ void EditorTest::exitAsksAboutEveryModifiedDocument() {
     p.type(QStringLiteral("y"));
     p.env.dialogs.answers << MsgResult::Yes << MsgResult::No;
     QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
-    QCOMPARE(p.env.dialogs.messageTexts(),
-             (QStringList{QStringLiteral("Save changes before closing?"), QStringLiteral("Save changes before closing?")}));
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList(2, QStringLiteral("Save changes before closing?")));
     QCOMPARE(p.env.readFile(p.path(QStringLiteral("one.txt"))), QByteArray("x1\r\n"));
     QCOMPARE(p.env.readFile(p.path(QStringLiteral("three.txt"))), QByteArray("3"));
     QCOMPARE(p.env.quitCount, 1);
@@ -613,7 +612,8 @@ void EditorTest::dayFromDate_data() {
                                       << QStringLiteral("Select the entire date by clicking on the date with the left "
                                                         "mouse button and dragging over it.")
                                       << MsgIcon::Exclamation;
-    QTest::newRow("not a date") << 18 << 8 << QStringLiteral("02/30/97 is not a date.  Report dates are written mm/dd/yy.")
+    QTest::newRow("not a date") << 18 << 8
+                                << QStringLiteral("02/30/97 is not a date.  Report dates are written mm/dd/yy.")
                                 << MsgIcon::Exclamation;
     QTest::newRow("nothing selected") << 0 << 0
                                       << QStringLiteral("This will find the day of the week for the selected date.  "
