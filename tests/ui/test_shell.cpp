@@ -285,7 +285,8 @@ void ShellTest::exitDeletesScratchFilesAndWritesSettings() {
     SetDefaultFont(QStringLiteral("Courier New"), 10, true, false);
     w->mnuFExit->trigger();
     QCOMPARE(env.quitCount, 1);
-    const QStringList left = QDir(env.root()).entryList(QDir::Files, QDir::Name);
+    QStringList left = QDir(env.root()).entryList(QDir::Files, QDir::Name);
+    left.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".ico")); });  // supplied icons
     QCOMPARE(left, (QStringList{"keep.txt", "ov11.tmp"}));
     const QByteArray expected = "[Root]\r\n" + env.root().toUtf8() +
                                 "\r\n\r\n[Font]\r\nCourier New\r\n10\r\n-1\r\n0\r\n\r\n[Status]\r\nEnabled\r\n";

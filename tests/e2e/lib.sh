@@ -1,0 +1,88 @@
+# Helpers for end-to-end scripts. Each script runs with DISPLAY set, an empty
+# root folder $E2E_ROOT and config folder $E2E_CONFIG, and $ORVANTA_BIN.
+
+fail() {
+    echo "e2e FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "/tmp/orvanta-e2e-failure-$(basename "${BASH_SOURCE[1]:-x}" .sh).png" 2>/dev/null
+        echo "screenshot: /tmp/orvanta-e2e-failure-$(basename "${BASH_SOURCE[1]:-x}" .sh).png" >&2
+    fi
+    exit 1
+}
+
+# write_settings [Enabled|Disabled] [font name] [font size]
+write_settings() {
+    printf '[Root]\r\n%s\r\n\r\n[Font]\r\n%s\r\n%s\r\n0\r\n0\r\n\r\n[Status]\r\n%s\r\n' \
+        "$E2E_ROOT" "${2:-Terminal}" "${3:-8}" "${1:-Disabled}" >"$E2E_CONFIG/ov10.ini"
+}
+
+start_app() {
+    (cd "$E2E_ROOT" && ORVANTA_CONFIG_DIR="$E2E_CONFIG" exec "$ORVANTA_BIN") >"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+# wait_window TITLE_REGEX [seconds]: waits until a window with that title is
+# shown and has the keyboard focus.
+wait_window() {
+    local pattern=$1 limit=${2:-15} i id
+    for i in $(seq 1 $((limit * 10))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id" >/dev/null 2>&1
+            sleep 0.3
+            return 0
+        fi
+        kill -0 "$APP_PID" 2>/dev/null || fail "program ended while waiting for window '$pattern'"
+        sleep 0.1
+    done
+    fail "no window '$pattern' within ${limit}s"
+}
+
+# keys KEY...: xdotool key names (ctrl+s, Return, alt+f, F2, ...)
+keys() {
+    xdotool key --delay 80 "$@"
+    sleep 0.3
+}
+
+# type_text TEXT: types literally
+type_text() {
+    xdotool type --delay 30 -- "$1"
+    sleep 0.3
+}
+
+# wait_exit [seconds]: the program must end by itself.
+wait_exit() {
+    local limit=${1:-10} i
+    for i in $(seq 1 $((limit * 10))); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            wait "$APP_PID" 2>/dev/null
+            APP_PID=
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "program did not end within ${limit}s"
+}
+
+# wait_file PATH [seconds]
+wait_file() {
+    local limit=${2:-10} i
+    for i in $(seq 1 $((limit * 10))); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "file $1 did not appear"
+}
+
+# expect_bytes FILE EXPECTED_BYTES(printf format)
+expect_bytes() {
+    local expected="$E2E_WORK/expected.$$"
+    # shellcheck disable=SC2059
+    printf "$2" >"$expected"
+    cmp "$1" "$expected" || { echo "--- got:"; od -c "$1" | head -40; echo "--- expected:"; od -c "$expected" | head -40; fail "$1 differs from the expected bytes"; }
+}
+
+# expect_same FILE EXPECTED_FILE
+expect_same() {
+    cmp "$1" "$2" || fail "$1 differs from $2"
+}
