@@ -431,6 +431,11 @@ void EditorTest::clipboardCommands() {
     QVERIFY(!doc->mnuEdit[1]->isEnabled());
     QVERIFY(!doc->mnuDay->isEnabled());
     QVERIFY(doc->mnuEdit[2]->isEnabled());
+    // Selecting from the keyboard enables them; moving the cursor off disables them.
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(doc->mnuDay->isEnabled() && doc->mnuEdit[0]->isEnabled());
+    p.key(Qt::Key_Right);
+    QVERIFY(!doc->mnuDay->isEnabled() && !doc->mnuEdit[1]->isEnabled());
     p.select(0, 3);
     QVERIFY(doc->mnuEdit[0]->isEnabled() && doc->mnuEdit[1]->isEnabled() && doc->mnuDay->isEnabled());
 
