@@ -1,0 +1,93 @@
+// The Qt side of the platform layer: fonts, file filters, text conversion,
+// colours and the wait cursor.
+#include <QApplication>
+#include <QFontInfo>
+#include <QtTest>
+
+#include "platform/dialogs_qt.h"
+#include "platform/ui_qt.h"
+
+using namespace orvanta;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void documentFontsAlwaysKeepColumns_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::newRow("Terminal") << "Terminal" << 8;
+        QTest::newRow("Courier New") << "Courier New" << 10;
+        QTest::newRow("a proportional family") << "DejaVu Sans" << 12;
+        QTest::newRow("a family nobody has") << "No Such Font" << 9;
+        QTest::newRow("unset") << "" << 0;
+    }
+    void documentFontsAlwaysKeepColumns() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        const QFont font = DocumentFont({name.toStdString(), static_cast<std::int16_t>(size), 0, 0});
+        QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(QFontInfo(font).family()));
+        const QFontMetrics m(font);
+        QCOMPARE(m.horizontalAdvance(QStringLiteral("iiiiiiiiii")), m.horizontalAdvance(QStringLiteral("WWWWWWWWWW")));
+        QCOMPARE(font.pointSize(), size == 0 ? 8 : size);
+    }
+
+    void fontSettingOfReadsBoldAndItalicAsMinusOne() {
+        QFont f(QStringLiteral("Courier New"), 10);
+        f.setBold(true);
+        const FontSetting s = FontSettingOf(f);
+        QCOMPARE(s.name, std::string("Courier New"));
+        QCOMPARE(int(s.size), 10);
+        QCOMPARE(int(s.bold), -1);
+        QCOMPARE(int(s.italic), 0);
+    }
+
+    void fileFiltersOfferBothLetterCases() {
+        QCOMPARE(QtNameFilters(QStringLiteral("All Files (*.*)|*.*|Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt")),
+                 (QStringList{"All Files (*)", "Orvanta Timetables (*.ott *.OTT)", "Orvanta Text Files (*.txt *.TXT)"}));
+        QCOMPARE(QtNameFilters(QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html |All Files (*.*)|*.* ")),
+                 (QStringList{"HTML Files (*.htm *.HTM *.html *.HTML)", "All Files (*)"}));
+    }
+
+    void textConversionIsLosslessAndNamesWhatItCannotStore() {
+        std::string all;
+        for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+        std::string back;
+        QVERIFY(ToCp1252(FromCp1252(all), back));
+        QCOMPARE(QByteArray::fromStdString(back), QByteArray::fromStdString(all));
+        QCOMPARE(FromCp1252("\x80 caf\xE9"), QString::fromUtf8("\u20AC caf\u00E9"));
+
+        int index = -1;
+        QChar bad;
+        QVERIFY(!ToCp1252(QString::fromUtf8("ok \u4E2D"), back, &index, &bad));
+        QCOMPARE(index, 3);
+        QCOMPARE(bad, QChar(0x4E2D));
+        QVERIFY(!ToCp1252(QString::fromUtf8("\U0001F682"), back, &index, &bad));  // outside the BMP
+        QCOMPARE(index, 0);
+    }
+
+    void unitsAndColours() {
+        QCOMPARE(Twips(9600), 640);
+        QCOMPARE(Twips(15), 1);
+        QCOMPARE(VbColor(0x00C0C0C0), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(VbColor(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+    }
+
+    void hourglassRestoresThePointerOnEveryExit() {
+        {
+            Hourglass wait;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        try {
+            Hourglass wait;
+            throw 1;
+        } catch (int) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "test_platform.moc"
