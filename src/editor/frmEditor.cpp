@@ -266,12 +266,12 @@ frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIn
     }
 }
 
-bool frmEditor::writeFile() {
+bool frmEditor::writeFile(const QString& name) {
     const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."));
     if (!bytes) return false;
     Hourglass wait;
-    if (auto error = WriteFileAtomic(PathOf(tag_), DocumentFileBytes(*bytes))) {
-        services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(tag_, Reason(*error)),
+    if (auto error = WriteFileAtomic(PathOf(name), DocumentFileBytes(*bytes))) {
+        services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
                                     MsgIcon::Critical);
         return false;
     }
@@ -282,15 +282,20 @@ bool frmEditor::writeFile() {
 bool frmEditor::mnuSave_Click(int index) {
     if (removeIfEmpty()) return true;
     if (index == 2 && !wrapInHtml()) return true;
-    if (index == 0 && !tag_.isEmpty()) return writeFile();
+    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_);
+    // A text that cannot be stored is reported before any name is asked for.
+    if (!EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."))) return false;
 
     const SaveName target = index == 2 ? askSaveName(kHtmlFilter, 1, false) : askSaveName(kSaveFilter, 3, true);
     if (target.kind == SaveName::Cancelled) {
         Saved = false;
         return true;
     }
-    if (target.kind == SaveName::Chosen) bindTo(target.name, kSavedCaptionPrefix + target.name);
-    return writeFile();
+    if (target.kind == SaveName::Keep) return writeFile(tag_);
+    // Rebound only once written: a failed save leaves the window as it was.
+    if (!writeFile(target.name)) return false;
+    bindTo(target.name, kSavedCaptionPrefix + target.name);
+    return true;
 }
 
 bool frmEditor::wrapInHtml() {

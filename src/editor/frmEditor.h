@@ -92,7 +92,7 @@ private:
     // Save As HTML's title question and page head and tail; false when it
     // ends there.
     bool wrapInHtml();
-    bool writeFile();
+    bool writeFile(const QString& name);
     // Asks about unsaved changes; false when the window must stay open.
     bool closeSteps();
     void refuseGrowth(std::size_t storedSize);

@@ -367,10 +367,12 @@ void EditorTest::failedSaveKeepsTheDocumentOpenAndModified() {
     QVERIFY(p.env.dialogs.messages.first().text.startsWith(folder + QStringLiteral(" could not be saved.\n")));
     QVERIFY(p.env.dialogs.messages.first().text.size() > folder.size() + 22);
     QVERIFY(!doc->Saved);
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
     QCOMPARE(p.env.readFile(folder + QStringLiteral("/inside.txt")), QByteArray("old"));
 
     // Closing answered Yes tries again, fails again and keeps the window.
     p.env.dialogs.answers << MsgResult::Yes;
+    p.env.dialogs.saveAnswers << folder;
     p.key(Qt::Key_Z, Qt::ControlModifier);
     QTest::qWait(0);
     QCOMPARE(p.documents().size(), 1);
@@ -391,6 +393,10 @@ void EditorTest::characterWithoutACodeIsNotSaved() {
     QVERIFY2(text.contains(QStringLiteral("\u0414")) && text.contains(QStringLiteral("line 2")), qPrintable(text));
     QCOMPARE(p.env.readFile(p.path(QStringLiteral("r.txt"))), QByteArray("ab\r\ncd\r\n"));
     QVERIFY(!doc->Saved);
+    // Save As says so before asking for a name.
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messages.size(), 2);
+    QVERIFY(p.env.dialogs.saveRequests.isEmpty());
 }
 
 void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
