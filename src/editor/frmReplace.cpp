@@ -23,6 +23,7 @@ namespace orvanta {
 namespace {
 
 constexpr quint32 kBackground = 0x00C0C0C0;
+constexpr int kHelpContext = 500;
 // 2655 twips as designed; wider so that the window manager's title bar,
 // with its buttons, still shows the whole caption.
 constexpr int kWidthTwips = 3150;
@@ -69,6 +70,7 @@ frmReplace* FindDialog() { return g_dialog.data(); }
 frmReplace::frmReplace(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmReplace"));
+    setProperty("helpContext", kHelpContext);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(kFindReplaceCaption);
