@@ -14,6 +14,7 @@
 #include "editor/document_edit_qt.h"
 #include "editor/frmEditor.h"
 #include "shell/frmMDI1.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 #include "editor_session.h"
 
@@ -710,6 +711,8 @@ void EditorTest::documentMenusReplaceTheMainMenus() {
     }
     QVERIFY(!doc->mnuFindNext->isEnabled());
     QVERIFY(!doc->mnuReport->isEnabled());
+    p.key(Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 280);
     // While a document is active, F2 is the document's (still disabled) Report.
     p.key(Qt::Key_F2);
     QCOMPARE(p.documents().size(), 1);

@@ -14,6 +14,7 @@
 #include "editor/frmReplace.h"
 #include "platform/ui_qt.h"
 #include "shell/frmMDI1.h"
+#include "shell/help_qt.h"
 #include "editor_session.h"
 
 using namespace orvanta;
@@ -259,6 +260,10 @@ void ReplaceTest::dialogLayouts() {
     QCOMPARE(dialog->cmdExit->text(), QStringLiteral("&Close"));
     QCOMPARE(dialog->chkCaseSens->text(), QStringLiteral("&Case Sensitive"));
     QCOMPARE(dialog->chkVerify->text(), QStringLiteral("&Verify before Replacing"));
+
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog->txtSR[0], Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 500);
 
     // Tab order: find text, Case Sensitive, replacement, Verify, OK, Close.
     QWidget* expected[] = {dialog->chkCaseSens, dialog->txtSR[1], dialog->chkVerify, dialog->cmdSearch,
