@@ -12,6 +12,8 @@ class QWidget;
 namespace orvanta {
 
 inline const QString kAppTitle = QStringLiteral("Orvanta 1.0");
+// Asked by every window that can hold unsaved work when it closes.
+inline const QString kSaveChangesQuestion = QStringLiteral("Save changes before closing?");
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
