@@ -324,11 +324,16 @@ bool frmEditor::wrapInHtml() {
     return true;
 }
 
+bool frmEditor::offerToSave() {
+    if (Saved) return true;
+    if (services::dialogs().message(this, kSaveChangesQuestion, MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return true;
+    return mnuSave_Click(0);
+}
+
 bool frmEditor::closeSteps() {
-    if (!Saved && services::dialogs().message(this, kSaveChangesQuestion, MsgIcon::Question, MsgButtons::YesNo) ==
-                      MsgResult::Yes) {
-        if (!mnuSave_Click(0)) return false;
-    }
+    if (!offerToSave()) return false;
     Saved = true;
     return true;
 }
@@ -349,11 +354,7 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmEditor::beforeProgramExit() {
-    if (!Saved && services::dialogs().message(this, kSaveChangesQuestion, MsgIcon::Question, MsgButtons::YesNo) ==
-                      MsgResult::Yes)
-        mnuSave_Click(0);
-}
+void frmEditor::beforeProgramExit() { offerToSave(); }
 
 void frmEditor::mnuPrint_Click(int index) {
     const bool selected = txtEdit->textCursor().hasSelection();

@@ -93,7 +93,9 @@ private:
     // ends there.
     bool wrapInHtml();
     bool writeFile(const QString& name);
-    // Asks about unsaved changes; false when the window must stay open.
+    // Asks about unsaved changes and saves on Yes; false when that save failed.
+    bool offerToSave();
+    // The Close command's steps; false when the window must stay open.
     bool closeSteps();
     void refuseGrowth(std::size_t storedSize);
 
@@ -117,7 +119,6 @@ inline const QString kSavedCaptionPrefix = QStringLiteral("Orvanta 1.0 : ");
 inline const QString kSetupCaptionPrefix = QStringLiteral("Orvanta Setup Data File: ");
 inline const QString kEmptyDocumentMessage = QStringLiteral("File does not contain any text and will be deleted.");
 inline const QString kOverwriteQuestion = QStringLiteral("File already exists.  Overwrite?");
-inline const QString kSaveChangesQuestion = QStringLiteral("Save changes before closing?");
 inline const QString kOpenFileError = QStringLiteral("Error encountered in sub mnuFile_Click");
 inline const QString kOpenFilter = QStringLiteral(
     "All Files (*.*)|*.*|Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt");
