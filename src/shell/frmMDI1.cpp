@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/frmEditor.h"
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
@@ -240,10 +241,10 @@ void frmMDI1::buildMenus() {
         connect(action, &QAction::triggered, this, [context = context] { ShowHelpTopic(context); });
 
     // The windows behind these items come with later parts of the program.
-    for (QAction* notYet : {mnuFCurr, mnuFNew, mnuFile, mnuSetupCit, mnuSetupSta, mnuSetupAre,
-                            mnuSetupDSta, mnuSetupDRep, mnuSetupPS, mnuSearchMult, mnuSearchReplace2})
+    for (QAction* notYet : {mnuSetupCit, mnuSetupSta, mnuSetupAre, mnuSetupDSta, mnuSetupDRep, mnuSetupPS,
+                            mnuSearchMult, mnuSearchReplace2})
         notYet->setEnabled(false);
-    for (QPushButton* notYet : {cmdOpen, cmdSearch}) notYet->setEnabled(false);
+    cmdSearch->setEnabled(false);
 
     showMenusOf(nullptr);
 }
@@ -372,9 +373,9 @@ void frmMDI1::mnuStatus_Click() { setStatusBarShown(!statusBarShown()); }
 
 void frmMDI1::updateClock() { txtTime->setText(ClockText(services::clock().now())); }
 
-void frmMDI1::mnuFCurr_Click() {}
-void frmMDI1::mnuFNew_Click() {}
-void frmMDI1::mnuFile_Click(int) {}
+void frmMDI1::mnuFCurr_Click() { OpenCurrentFile(); }
+void frmMDI1::mnuFNew_Click() { NewDocument(); }
+void frmMDI1::mnuFile_Click(int index) { OpenFileCommand(index); }
 void frmMDI1::mnuWEditRoster_Click() {
     // One roster editor at a time: a second request brings the open one forward.
     for (QMdiSubWindow* window : mdiArea_->subWindowList())

@@ -1,0 +1,506 @@
+#include "editor/frmEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "editor/document_edit_qt.h"
+#include "editor/document_text.h"
+#include "editor/frmReplace.h"
+#include "editor/html_export.h"
+#include "editor/os_list.h"
+#include "editor/report_date.h"
+#include "platform/clock_qt.h"
+#include "platform/dialogs_qt.h"
+#include "platform/files.h"
+#include "platform/printer_qt.h"
+#include "platform/text_lines.h"
+#include "platform/ui_qt.h"
+#include "shell/frmMDI1.h"
+#include "shell/report_file_name.h"
+#include "shell/shell_qt.h"
+
+namespace orvanta {
+namespace {
+
+constexpr int kWindowContext = 280;
+constexpr int kWidthTwips = 8145;
+constexpr int kHeightTwips = 4800;
+
+fs::path PathOf(const QString& name) { return fs::path(QFile::encodeName(name).toStdString()); }
+
+bool FileExists(const QString& name) {
+    std::error_code ec;
+    return !name.isEmpty() && fs::is_regular_file(PathOf(name), ec);
+}
+
+QString Reason(const FileError& error) { return QString::fromLocal8Bit(error.reason.c_str()); }
+
+QIcon RootIcon(const char* file) {
+    const fs::path path = ResolveName(PathOf(RootFolder()), file);
+    return QIcon(QString::fromStdString(path.string()));
+}
+
+// The text as file bytes with "\n" breaks; on a character the code page
+// cannot hold, says which and where and gives nullopt.
+std::optional<std::string> EncodedText(QWidget* parent, const QString& text, const QString& what) {
+    std::string bytes;
+    int bad = 0;
+    QChar badChar;
+    if (ToCp1252(text, bytes, &bad, &badChar)) return bytes;
+    const int line = static_cast<int>(text.left(bad).count(QLatin1Char('\n'))) + 1;
+    services::dialogs().message(
+        parent,
+        QStringLiteral("The character \"%1\" (U+%2) on line %3 cannot be stored in a report file.  %4")
+            .arg(badChar)
+            .arg(badChar.unicode(), 4, 16, QLatin1Char('0'))
+            .arg(line)
+            .arg(what),
+        MsgIcon::Exclamation);
+    return std::nullopt;
+}
+
+}  // namespace
+
+frmEditor::frmEditor(QWidget* parent) : ChildWindow(parent) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowTitle(kUntitled);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    txtEdit = new DocumentEdit(this);
+    layout->addWidget(txtEdit);
+    txtEdit->setFont(DocumentFont(DefaultFont()));
+    buildMenus();
+    connect(txtEdit, &QPlainTextEdit::textChanged, this, &frmEditor::txtEdit_Change);
+    connect(txtEdit, &QPlainTextEdit::selectionChanged, this, &frmEditor::applyEnablingRule);
+    connect(txtEdit, &DocumentEdit::refused, this, &frmEditor::refuseGrowth);
+    applyEnablingRule();
+    setFocusProxy(txtEdit);
+}
+
+void frmEditor::buildMenus() {
+    auto menu = [this](const QString& caption, const char* name, int context) {
+        auto* m = new QMenu(caption, this);
+        m->setObjectName(QString::fromLatin1(name));
+        m->setProperty("helpContext", context);
+        return m;
+    };
+    auto item = [](QMenu* m, const QString& caption, const QString& name, const QKeySequence& key = {}) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        return a;
+    };
+
+    mnuF = menu(QStringLiteral("Report &File"), "mnuF", 410);
+    mnuSave[0] = item(mnuF, QStringLiteral("&Save"), QStringLiteral("mnuSave0"), Qt::CTRL | Qt::Key_S);
+    mnuSave[1] = item(mnuF, QStringLiteral("Save &As"), QStringLiteral("mnuSave1"), Qt::CTRL | Qt::Key_A);
+    mnuSave[2] = item(mnuF, QStringLiteral("Save As &HTML"), QStringLiteral("mnuSave2"), Qt::CTRL | Qt::Key_H);
+    mnuF->addSeparator()->setObjectName(QStringLiteral("mnuS0"));
+    mnuP = mnuF->addMenu(QStringLiteral("&Print"));
+    mnuP->setObjectName(QStringLiteral("mnuP"));
+    mnuPrint[0] = item(mnuP, QStringLiteral("&Print"), QStringLiteral("mnuPrint0"), Qt::CTRL | Qt::Key_P);
+    mnuPrint[1] = item(mnuP, QStringLiteral("Print &Setup"), QStringLiteral("mnuPrint1"));
+    mnuP->addSeparator()->setObjectName(QStringLiteral("mS"));
+    mnuPrintAdvice = item(mnuP, QStringLiteral("Printing &Advice"), QStringLiteral("mnuPrintAdvice"));
+    mnuF->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    mnuClose = item(mnuF, QStringLiteral("&Close"), QStringLiteral("mnuClose"), Qt::CTRL | Qt::Key_Z);
+
+    mnuE = menu(QStringLiteral("&Edit"), "mnuE", 420);
+    mnuEdit[0] = item(mnuE, QStringLiteral("Cu&t"), QStringLiteral("mnuEdit0"), Qt::CTRL | Qt::Key_X);
+    mnuEdit[1] = item(mnuE, QStringLiteral("&Copy"), QStringLiteral("mnuEdit1"), Qt::CTRL | Qt::Key_C);
+    mnuEdit[2] = item(mnuE, QStringLiteral("&Paste"), QStringLiteral("mnuEdit2"), Qt::CTRL | Qt::Key_V);
+    mnuE->addSeparator()->setObjectName(QStringLiteral("mnuSp"));
+    mnuFontSel = item(mnuE, QStringLiteral("&Font"), QStringLiteral("mnuFontSel"));
+
+    mnuSrc = menu(QStringLiteral("&Search"), "mnuSrc", 430);
+    mnuFind = item(mnuSrc, QStringLiteral("&Find"), QStringLiteral("mnuFind"), Qt::CTRL | Qt::Key_F);
+    mnuFindNext = item(mnuSrc, QStringLiteral("Find &Next"), QStringLiteral("mnuFindNext"), Qt::Key_F3);
+    mnuFindNext->setEnabled(false);
+    mnuFindReplace =
+        item(mnuSrc, QStringLiteral("Find and &Replace"), QStringLiteral("mnuFindReplace"), Qt::CTRL | Qt::Key_R);
+
+    mnuU = menu(QStringLiteral("&Utilities"), "mnuU", 440);
+    mnuReport = item(mnuU, QStringLiteral("&Report"), QStringLiteral("mnuReport"), Qt::Key_F2);
+    // The report entry form comes with a later part of the program.
+    mnuReport->setEnabled(false);
+    mnuOS = item(mnuU, QStringLiteral("Convert to &OS List"), QStringLiteral("mnuOS"), Qt::Key_F4);
+    mnuDay = item(mnuU, QStringLiteral("&Day from Date"), QStringLiteral("mnuDay"));
+
+    mnuW = menu(QStringLiteral("&Window"), "mnuW", 450);
+    mnuC = item(mnuW, QStringLiteral("&Cascade"), QStringLiteral("mnuC"));
+    mnuT = item(mnuW, QStringLiteral("&Tile"), QStringLiteral("mnuT"));
+    mnuA = item(mnuW, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuA"));
+
+    for (int i = 0; i < 3; ++i) connect(mnuSave[i], &QAction::triggered, this, [this, i] { mnuSave_Click(i); });
+    for (int i = 0; i < 2; ++i) connect(mnuPrint[i], &QAction::triggered, this, [this, i] { mnuPrint_Click(i); });
+    for (int i = 0; i < 3; ++i) connect(mnuEdit[i], &QAction::triggered, this, [this, i] { mnuEdit_Click(i); });
+    connect(mnuPrintAdvice, &QAction::triggered, this, &frmEditor::mnuPrintAdvice_Click);
+    connect(mnuClose, &QAction::triggered, this, &frmEditor::mnuClose_Click);
+    connect(mnuFontSel, &QAction::triggered, this, &frmEditor::mnuFontSel_Click);
+    connect(mnuFind, &QAction::triggered, this, &frmEditor::mnuFind_Click);
+    connect(mnuFindNext, &QAction::triggered, this, &frmEditor::mnuFindNext_Click);
+    connect(mnuFindReplace, &QAction::triggered, this, &frmEditor::mnuFindReplace_Click);
+    connect(mnuOS, &QAction::triggered, this, &frmEditor::mnuOS_Click);
+    connect(mnuDay, &QAction::triggered, this, &frmEditor::mnuDay_Click);
+    if (frmMDI1* main = MainWindow()) {
+        connect(mnuC, &QAction::triggered, main, &frmMDI1::cascade);
+        connect(mnuT, &QAction::triggered, main, &frmMDI1::tileHorizontally);
+        connect(mnuA, &QAction::triggered, main, &frmMDI1::arrangeIcons);
+        main->attachWindowList(mnuW);
+    }
+}
+
+QList<QMenu*> frmEditor::menuBarMenus() const { return {mnuF, mnuE, mnuSrc, mnuU, mnuW}; }
+
+int frmEditor::helpContext() const { return kWindowContext; }
+
+void frmEditor::applyEnablingRule() {
+    const bool selected = txtEdit->textCursor().hasSelection();
+    mnuEdit[0]->setEnabled(selected);
+    mnuEdit[1]->setEnabled(selected);
+    mnuDay->setEnabled(selected);
+}
+
+void frmEditor::txtEdit_Change() {
+    // Loading a file's text is not a change of the document.
+    if (!TextLoaded) TextLoaded = true;
+    else Saved = false;
+    applyEnablingRule();
+}
+
+void frmEditor::loadText(const QString& text) {
+    TextLoaded = false;
+    txtEdit->setPlainText(text);
+    TextLoaded = true;
+    Saved = true;
+}
+
+bool frmEditor::replaceSelection(const QString& text) { return txtEdit->replaceSelection(text); }
+
+void frmEditor::refuseGrowth(std::size_t storedSize) {
+    services::dialogs().message(this, QString::fromStdString(CapacityRefusal(storedSize)), MsgIcon::Exclamation);
+}
+
+void frmEditor::bindTo(const QString& name, const QString& caption) {
+    tag_ = name;
+    setWindowTitle(caption);
+}
+
+bool frmEditor::loadFile() {
+    const QString name = PendingFileName();
+    TextLoaded = true;  // from here on, even an empty document's first change counts
+    if (name.isEmpty()) return true;
+    bindTo(name, name);
+    if (!FileExists(name)) return true;
+
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("RADIO.OTX")) {
+        setWindowIcon(RootIcon("ov10rdio.ico"));
+    } else if (upper.endsWith(QLatin1String(".OTT"))) {
+        setWindowIcon(RootIcon("ov10ett.ico"));
+    } else if (upper.endsWith(QLatin1String(".DAT"))) {
+        setWindowIcon(RootIcon("ov10dat.ico"));
+        setWindowTitle(kSetupCaptionPrefix + name);
+    }
+
+    std::error_code ec;
+    const auto size = fs::file_size(PathOf(name), ec);
+    if (!ec && size > kLoadLimitBytes) {
+        // The window is not shown yet: the message belongs to the main window.
+        services::dialogs().message(MainWindow(), QString::fromLatin1(kTooLargeToOpen.data(), kTooLargeToOpen.size()),
+                                    MsgIcon::Exclamation);
+        return false;
+    }
+    FileError error;
+    const auto bytes = ReadWholeFile(PathOf(name), &error);
+    if (!bytes) {
+        services::dialogs().message(MainWindow(),
+                                    QStringLiteral("%1 could not be opened.\n%2").arg(name, Reason(error)),
+                                    MsgIcon::Critical);
+        return false;
+    }
+    loadText(FromCp1252(FileToBoxText(*bytes)));
+    return true;
+}
+
+bool frmEditor::removeIfEmpty() {
+    if (!txtEdit->toPlainText().isEmpty()) return false;
+    services::dialogs().message(this, kEmptyDocumentMessage, MsgIcon::Exclamation);
+    if (FileExists(tag_)) {
+        std::error_code ec;
+        if (!fs::remove(PathOf(tag_), ec))
+            services::dialogs().message(
+                this, QStringLiteral("%1 could not be deleted.\n%2").arg(tag_, QString::fromStdString(ec.message())),
+                MsgIcon::Critical);
+    }
+    bindTo(QString(), kUntitled);
+    Saved = true;
+    return true;
+}
+
+frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo) {
+    for (;;) {
+        const QString chosen =
+            services::dialogs().saveFile(this, FileDialogRequest{QStringLiteral("Save As"), vbFilter, filterIndex, {}});
+        if (chosen.isEmpty()) return {SaveName::Cancelled, {}};
+        if (!FileExists(chosen)) return {SaveName::Chosen, chosen};
+        if (services::dialogs().message(this, kOverwriteQuestion, MsgIcon::Question, MsgButtons::YesNo) ==
+            MsgResult::Yes)
+            return {SaveName::Chosen, chosen};
+        // No to Save As: a document that has a name is saved under it.
+        if (keepNameOnNo && !tag_.isEmpty()) return {SaveName::Keep, tag_};
+    }
+}
+
+bool frmEditor::writeFile(const QString& name) {
+    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."));
+    if (!bytes) return false;
+    Hourglass wait;
+    if (auto error = WriteFileAtomic(PathOf(name), DocumentFileBytes(*bytes))) {
+        services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
+                                    MsgIcon::Critical);
+        return false;
+    }
+    Saved = true;
+    return true;
+}
+
+bool frmEditor::mnuSave_Click(int index) {
+    if (removeIfEmpty()) return true;
+    if (index == 2 && !wrapInHtml()) return true;
+    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_);
+    // A text that cannot be stored is reported before any name is asked for.
+    if (!EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."))) return false;
+
+    const SaveName target = index == 2 ? askSaveName(kHtmlFilter, 1, false) : askSaveName(kSaveFilter, 3, true);
+    if (target.kind == SaveName::Cancelled) {
+        Saved = false;
+        return true;
+    }
+    if (target.kind == SaveName::Keep) return writeFile(tag_);
+    // Rebound only once written: a failed save leaves the window as it was.
+    if (!writeFile(target.name)) return false;
+    bindTo(target.name, kSavedCaptionPrefix + target.name);
+    return true;
+}
+
+bool frmEditor::wrapInHtml() {
+    const QString proposal = FromCp1252(ProposedHtmlTitle(QFile::encodeName(tag_).toStdString()));
+    const auto title = services::dialogs().inputBox(this, kHtmlPrompt, kHtmlInputTitle, proposal);
+    if (!title || title->isEmpty()) return false;
+    const auto titleBytes = EncodedText(this, *title, QStringLiteral("The page was not made."));
+    if (!titleBytes) return false;
+    const QString head = FromCp1252(FileToBoxText(HtmlHead(*titleBytes)));
+    const QString tail = FromCp1252(FileToBoxText(kHtmlTail));
+    const std::size_t size = txtEdit->storedSize() + static_cast<std::size_t>(head.size() + tail.size() +
+                                                                              head.count(QLatin1Char('\n')) +
+                                                                              tail.count(QLatin1Char('\n')));
+    if (!FitsCapacity(size)) {
+        refuseGrowth(size);
+        return false;
+    }
+    QTextCursor cursor(txtEdit->document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(head);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(tail);
+    cursor.endEditBlock();
+    txtEdit->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+bool frmEditor::offerToSave() {
+    if (Saved) return true;
+    if (services::dialogs().message(this, kSaveChangesQuestion, MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgResult::Yes)
+        return true;
+    return mnuSave_Click(0);
+}
+
+bool frmEditor::closeSteps() {
+    if (!offerToSave()) return false;
+    Saved = true;
+    return true;
+}
+
+void frmEditor::mnuClose_Click() {
+    if (!closeSteps()) return;
+    closeAsked_ = true;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->close();
+    else close();
+}
+
+void frmEditor::closeEvent(QCloseEvent* event) {
+    if (!closeAsked_ && !closeSteps()) {
+        event->ignore();
+        return;
+    }
+    closeAsked_ = true;
+    event->accept();
+}
+
+bool frmEditor::beforeProgramExit() { return offerToSave(); }
+
+void frmEditor::mnuPrint_Click(int index) {
+    const bool selected = txtEdit->textCursor().hasSelection();
+    const PrintChoice choice = services::dialogs().print(this, selected, index == 1);
+    if (choice == PrintChoice::Cancelled) return;
+    Printer& printer = services::printer();
+    if (!printer.available()) {
+        services::dialogs().message(this, kNoPrinterMessage, MsgIcon::Exclamation);
+        return;
+    }
+    QString text = choice == PrintChoice::Selection && selected ? txtEdit->textCursor().selectedText()
+                                                                : txtEdit->toPlainText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    Hourglass wait;
+    const QString error =
+        printer.print(text.split(QLatin1Char('\n')), txtEdit->font(), SharedPrinter().pageLayout().orientation());
+    if (!error.isEmpty()) services::dialogs().message(this, error, MsgIcon::Exclamation);
+}
+
+void frmEditor::mnuPrintAdvice_Click() { services::dialogs().message(this, kPrintingAdvice); }
+
+void frmEditor::mnuFontSel_Click() {
+    services::dialogs().message(this, kFontAdvice, MsgIcon::Information);
+    // The dialog knows the family the name resolved to, not a missing "Terminal".
+    QFont current = txtEdit->font();
+    current.setFamily(QFontInfo(current).family());
+    const auto chosen = services::dialogs().font(this, current, 6, 14);
+    if (!chosen) return;
+    const FontSetting setting = FontSettingOf(*chosen);
+    txtEdit->setFont(DocumentFont(setting));
+    SetDefaultFont(QString::fromStdString(setting.name), setting.size, setting.bold != 0, setting.italic != 0);
+}
+
+void frmEditor::mnuEdit_Click(int index) {
+    QClipboard* clipboard = QApplication::clipboard();
+    QTextCursor cursor = txtEdit->textCursor();
+    switch (index) {
+    case 0:
+    case 1: {
+        QString selected = cursor.selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        clipboard->clear();
+        clipboard->setText(selected);
+        if (index == 0) {
+            cursor.removeSelectedText();
+            txtEdit->setTextCursor(cursor);
+        }
+        break;
+    }
+    case 2:
+        if (!txtEdit->replaceSelection(DocumentEdit::WithBoxLineBreaks(clipboard->text()))) return;
+        break;
+    default:
+        return;
+    }
+    Saved = false;
+}
+
+void frmEditor::mnuFind_Click() { OpenFindDialog(this, false); }
+void frmEditor::mnuFindReplace_Click() { OpenFindDialog(this, true); }
+void frmEditor::mnuFindNext_Click() { FindReplace(QStringLiteral("FindNext")); }
+
+void frmEditor::mnuDay_Click() {
+    const QString selected = txtEdit->textCursor().selectedText();
+    if (selected.isEmpty()) {
+        services::dialogs().message(this, kDayNoSelection, MsgIcon::Information);
+        return;
+    }
+    if (selected.size() != 8) {
+        services::dialogs().message(this, kDayWholeDate, MsgIcon::Exclamation);
+        return;
+    }
+    const auto date = ReadReportDate(selected.toStdString());
+    if (!date) {
+        services::dialogs().message(this, kDayNotADate.arg(selected), MsgIcon::Exclamation);
+        return;
+    }
+    const QString weekday = QLocale().dayName(DayOfWeek(*date), QLocale::LongFormat);
+    services::dialogs().message(this, selected + QStringLiteral(" is a ") + weekday + QStringLiteral(".\n"));
+}
+
+void frmEditor::mnuOS_Click() {
+    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("No list was made."));
+    if (!bytes) return;
+    const std::string list = ConvertToOsList(BoxToFileText(*bytes));
+    if (!FitsCapacity(list.size())) {
+        refuseGrowth(list.size());
+        return;
+    }
+    PendingFileName().clear();
+    if (frmEditor* window = OpenDocumentWindow(QString())) window->loadText(FromCp1252(FileToBoxText(list)));
+}
+
+frmEditor* OpenDocumentWindow(const QString& name) {
+    if (!name.isEmpty()) PendingFileName() = name;
+    frmMDI1* main = MainWindow();
+    auto* window = new frmEditor;
+    if (!window->loadFile()) {
+        delete window;
+        return nullptr;
+    }
+    if (!main) return window;
+    QMdiSubWindow* sub = main->addChild(window);
+    const QSize area = main->mdiArea()->viewport()->size();
+    // The window's outer width, as wide as a report line in the first-start font.
+    const QSize size = QSize(Twips(kWidthTwips), Twips(kHeightTwips)).boundedTo(area);
+    sub->resize(size);
+    sub->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
+    window->txtEdit->setFocus();
+    return window;
+}
+
+void NewDocument() {
+    PendingFileName().clear();
+    OpenDocumentWindow(QString());
+}
+
+void OpenCurrentFile() {
+    const QDate today = services::clock().now().date();
+    const std::string name = CurrentReportFileName(today.year(), today.month());
+    const fs::path here = fs::current_path();
+    const fs::path existing = ResolveName(here, name);
+    std::error_code ec;
+    if (!fs::exists(existing, ec)) {
+        if (auto error = WriteFileAtomic(here / name, {})) {
+            services::dialogs().message(MainWindow(),
+                                        QStringLiteral("%1 could not be created.\n%2")
+                                            .arg(QString::fromStdString(name), Reason(*error)),
+                                        MsgIcon::Critical);
+            return;
+        }
+    }
+    PendingFileName() = QString::fromStdString(BareFileName(ResolveName(here, name).string()));
+    OpenDocumentWindow(QString());
+}
+
+void OpenFileCommand(int index) {
+    if (index != 1) {
+        services::dialogs().message(MainWindow(), kOpenFileError, MsgIcon::Critical);
+        return;
+    }
+    const QString chosen =
+        services::dialogs().openFile(MainWindow(), FileDialogRequest{QStringLiteral("Open"), kOpenFilter, 3, {}});
+    if (chosen.isEmpty()) return;
+    PendingFileName() = chosen;
+    OpenDocumentWindow(QString());
+}
+
+}  // namespace orvanta

@@ -1,0 +1,146 @@
+#pragma once
+// The document window: one text file, usually a report file, in a text box,
+// with its own menus for saving, printing, searching and the report utilities.
+#include <QString>
+#include <array>
+
+#include "shell/child_window_qt.h"
+
+class QAction;
+class QMenu;
+
+namespace orvanta {
+
+class DocumentEdit;
+
+class frmEditor : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmEditor(QWidget* parent = nullptr);
+
+    QList<QMenu*> menuBarMenus() const override;
+    int helpContext() const override;
+    bool beforeProgramExit() override;
+
+    // The file the document is bound to; empty for an untitled document.
+    QString fileName() const { return tag_; }
+    // Reads the file the window was opened for; false (after saying why)
+    // when it cannot be shown.
+    bool loadFile();
+    // New text that counts as unmodified, as a freshly opened file's does.
+    void loadText(const QString& text);
+    // Replaces the selection with text, as the find dialog and the report
+    // entry form do; refused with a message when the document would grow too
+    // large.
+    bool replaceSelection(const QString& text);
+
+    DocumentEdit* txtEdit = nullptr;
+    bool Saved = true;
+    bool TextLoaded = false;
+
+    QMenu* mnuF = nullptr;
+    std::array<QAction*, 3> mnuSave{};
+    QMenu* mnuP = nullptr;
+    std::array<QAction*, 2> mnuPrint{};
+    QAction* mnuPrintAdvice = nullptr;
+    QAction* mnuClose = nullptr;
+    QMenu* mnuE = nullptr;
+    std::array<QAction*, 3> mnuEdit{};
+    QAction* mnuFontSel = nullptr;
+    QMenu* mnuSrc = nullptr;
+    QAction* mnuFind = nullptr;
+    QAction* mnuFindNext = nullptr;
+    QAction* mnuFindReplace = nullptr;
+    QMenu* mnuU = nullptr;
+    QAction* mnuReport = nullptr;
+    QAction* mnuOS = nullptr;
+    QAction* mnuDay = nullptr;
+    QMenu* mnuW = nullptr;
+    QAction* mnuC = nullptr;
+    QAction* mnuT = nullptr;
+    QAction* mnuA = nullptr;
+
+    // False when a file could not be written: the document stays modified.
+    bool mnuSave_Click(int index);
+    void mnuClose_Click();
+    void mnuPrint_Click(int index);
+    void mnuPrintAdvice_Click();
+    void mnuFontSel_Click();
+    void mnuEdit_Click(int index);
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnuFindReplace_Click();
+    void mnuOS_Click();
+    void mnuDay_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void applyEnablingRule();
+    void txtEdit_Change();
+    void bindTo(const QString& name, const QString& caption);
+    // The empty-document rule shared by Save, Save As and Save As HTML.
+    bool removeIfEmpty();
+    struct SaveName {
+        enum Kind { Cancelled, Chosen, Keep } kind;
+        QString name;
+    };
+    // The Save dialog with its overwrite question.
+    SaveName askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo);
+    // Save As HTML's title question and page head and tail; false when it
+    // ends there.
+    bool wrapInHtml();
+    bool writeFile(const QString& name);
+    // Asks about unsaved changes and saves on Yes; false when that save failed.
+    bool offerToSave();
+    // The Close command's steps; false when the window must stay open.
+    bool closeSteps();
+    void refuseGrowth(std::size_t storedSize);
+
+    QString tag_;
+    bool closeAsked_ = false;
+};
+
+// Opens a document window for PendingFileName, which name replaces when it
+// is not empty. The one way anything opens a document; nullptr when the file
+// could not be shown.
+frmEditor* OpenDocumentWindow(const QString& name);
+
+// The main window's New, Open Current File and Open commands.
+void NewDocument();
+void OpenCurrentFile();
+void OpenFileCommand(int index);
+
+// The program's texts of the document window.
+inline const QString kUntitled = QStringLiteral("Untitled");
+inline const QString kSavedCaptionPrefix = QStringLiteral("Orvanta 1.0 : ");
+inline const QString kSetupCaptionPrefix = QStringLiteral("Orvanta Setup Data File: ");
+inline const QString kEmptyDocumentMessage = QStringLiteral("File does not contain any text and will be deleted.");
+inline const QString kOverwriteQuestion = QStringLiteral("File already exists.  Overwrite?");
+inline const QString kOpenFileError = QStringLiteral("Error encountered in sub mnuFile_Click");
+inline const QString kOpenFilter = QStringLiteral(
+    "All Files (*.*)|*.*|Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt");
+inline const QString kSaveFilter = QStringLiteral(
+    "All Files (*.*)|*.* |Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt");
+inline const QString kHtmlFilter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html |All Files (*.*)|*.* ");
+inline const QString kHtmlPrompt = QStringLiteral("Enter Title of HTML Document");
+inline const QString kHtmlInputTitle = QStringLiteral("Save As HTML File");
+inline const QString kPrintingAdvice = QStringLiteral(
+    "        When printing a Orvanta 1.0 Report file, be sure to use a font that maintains column spacing, such as "
+    "Terminal or Courier New.  Characters (letters) in other fonts are not the same width as one another and "
+    "columns do not line up.\n"
+    "        Also, when printing, it is advised that you change page layout from 'Portrait' to 'Landscape'.  "
+    "Otherwise, you would have to use a small font to fit all of the information within an 8\u00BD inch sheet of "
+    "paper.  Furthermore, small fonts do not maintain column spacing.");
+inline const QString kFontAdvice =
+    QStringLiteral("Be sure to use a font that maintains column spacing, such as Terminal or Courier New.");
+inline const QString kDayNoSelection = QStringLiteral(
+    "This will find the day of the week for the selected date.  Select a date by clicking on the date with the "
+    "left mouse button and dragging over it.");
+inline const QString kDayWholeDate = QStringLiteral(
+    "Select the entire date by clicking on the date with the left mouse button and dragging over it.");
+inline const QString kDayNotADate = QStringLiteral("%1 is not a date.  Report dates are written mm/dd/yy.");
+
+}  // namespace orvanta

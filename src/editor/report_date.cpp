@@ -1,0 +1,45 @@
+#include "editor/report_date.h"
+
+namespace orvanta {
+namespace {
+
+std::optional<int> TwoDigits(std::string_view text) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return std::nullopt;
+    return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+std::optional<CivilDate> ReadReportDate(std::string_view text) {
+    if (text.size() != 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
+    auto month = TwoDigits(text.substr(0, 2));
+    auto day = TwoDigits(text.substr(3, 2));
+    auto year = TwoDigits(text.substr(6, 2));
+    if (!month || !day || !year) return std::nullopt;
+    CivilDate date{*year >= 30 ? 1900 + *year : 2000 + *year, *month, *day};
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > DaysInMonth(date.year, date.month))
+        return std::nullopt;
+    return date;
+}
+
+int DayOfWeek(const CivilDate& date) {
+    // Days since 1970-01-01 (a Thursday), by the civil-from-days method.
+    int y = date.year - (date.month <= 2 ? 1 : 0);
+    int era = (y >= 0 ? y : y - 399) / 400;
+    int yoe = y - era * 400;
+    int mp = (date.month + 9) % 12;
+    int doy = (153 * mp + 2) / 5 + date.day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long days = static_cast<long>(era) * 146097 + doe - 719468;
+    long weekday = (days % 7 + 7 + 3) % 7;  // 0 Monday
+    return static_cast<int>(weekday) + 1;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,22 @@
+#pragma once
+// Report dates: mm/dd/yy, as the report entry form writes them.
+#include <optional>
+#include <string_view>
+
+namespace orvanta {
+
+struct CivilDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool operator==(const CivilDate&) const = default;
+};
+
+// The date an eight-character mm/dd/yy text names; two-digit years 30 to 99
+// are 1930 to 1999, 00 to 29 are 2000 to 2029. nullopt when it names none.
+std::optional<CivilDate> ReadReportDate(std::string_view text);
+
+// 1 Monday .. 7 Sunday.
+int DayOfWeek(const CivilDate& date);
+
+}  // namespace orvanta

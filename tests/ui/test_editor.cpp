@@ -1,0 +1,731 @@
+// Document windows: opening, saving, closing, the modified flag, printing,
+// fonts, HTML export and the utilities.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "editor/document_edit_qt.h"
+#include "editor/frmEditor.h"
+#include "shell/frmMDI1.h"
+#include "shell/help_qt.h"
+#include "shell/shell_qt.h"
+#include "editor_session.h"
+
+using namespace orvanta;
+
+namespace {
+
+using Program = EditorSession;
+
+QString Text(frmEditor* doc) { return doc->txtEdit->toPlainText(); }
+
+}  // namespace
+
+class EditorTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openRefusesFilesOverTheLoadLimit_data();
+    void openRefusesFilesOverTheLoadLimit();
+    void openAsksWithTheThreeFilters();
+    void captionsFollowTheKindOfFile();
+    void iconsFollowTheKindOfFile_data();
+    void iconsFollowTheKindOfFile();
+    void openCurrentFileCreatesThisMonthsFile();
+    void savedFileReopensWithTheSameBytes();
+    void saveUntitledAsksForANameAndRenamesTheWindow();
+    void overwriteAnsweredNoAsksAgainOrKeepsTheName();
+    void emptyDocumentIsNotKeptOnDisk();
+    void closeAsksAboutUnsavedChanges_data();
+    void closeAsksAboutUnsavedChanges();
+    void closingTheMainWindowAsksEachDocument();
+    void exitAsksAboutEveryModifiedDocument();
+    void firstKeystrokeOfANewDocumentIsAChange();
+    void failedSaveKeepsTheDocumentOpenAndModified();
+    void characterWithoutACodeIsNotSaved();
+    void editsThatWouldOverfillTheDocumentAreRefused();
+    void clipboardCommands();
+    void printSendsTheSelectionOrTheWholeText_data();
+    void printSendsTheSelectionOrTheWholeText();
+    void printWithoutAPrinterSaysSo();
+    void printingAdvice();
+    void fontReachesNewWindowsAndTheSettingsFile();
+    void cancelledFontDialogChangesNothing();
+    void htmlExportWritesThePage();
+    void htmlExportCancelled();
+    void dayFromDate_data();
+    void dayFromDate();
+    void convertToOsListOpensAnUnmodifiedWindow();
+    void documentMenusReplaceTheMainMenus();
+};
+
+void EditorTest::openRefusesFilesOverTheLoadLimit_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("65,535 bytes") << 65535 << true;
+    QTest::newRow("65,536 bytes") << 65536 << false;
+}
+
+void EditorTest::openRefusesFilesOverTheLoadLimit() {
+    QFETCH(int, size);
+    QFETCH(bool, opens);
+    Program p;
+    p.open(QStringLiteral("big.txt"), QByteArray(size, 'x'));
+    QCOMPARE(p.documents().size(), opens ? 1 : 0);
+    if (opens) {
+        QCOMPARE(Text(p.documents().first()).size(), size);
+        QVERIFY(p.env.dialogs.messages.isEmpty());
+    } else {
+        QCOMPARE(p.env.dialogs.messageTexts(),
+                 QStringList{QStringLiteral("File is too large for Orvanta 1.0.  View and Edit file in another text "
+                                            "editor, such as Write or the MS-DOS Editor.")});
+        QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::Exclamation);
+    }
+}
+
+void EditorTest::openAsksWithTheThreeFilters() {
+    Program p;
+    QVERIFY(p.main->cmdOpen->isEnabled());
+    QTest::mouseClick(p.main->cmdOpen, Qt::LeftButton);
+    QCOMPARE(p.env.dialogs.openRequests.size(), 1);
+    const FileDialogRequest& request = p.env.dialogs.openRequests.first();
+    QCOMPARE(request.title, QStringLiteral("Open"));
+    QCOMPARE(request.vbFilter, QStringLiteral("All Files (*.*)|*.*|Orvanta Timetables (*.OTT)|*.ott |Orvanta Text "
+                                              "Files (*.txt)|*.txt"));
+    QCOMPARE(request.filterIndex, 3);
+    // Cancelled: no window, no message.
+    QVERIFY(p.documents().isEmpty());
+    QVERIFY(p.env.dialogs.messages.isEmpty());
+    OpenFileCommand(2);
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Error encountered in sub mnuFile_Click")});
+    QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::Critical);
+}
+
+void EditorTest::captionsFollowTheKindOfFile() {
+    Program p;
+    QCOMPARE(p.newDocument()->windowTitle(), QStringLiteral("Untitled"));
+    const QString dat = p.path(QStringLiteral("ov10-cit.dat"));
+    QCOMPARE(p.open(QStringLiteral("ov10-cit.dat"), "Elmira\r\n")->windowTitle(),
+             QStringLiteral("Orvanta Setup Data File: ") + dat);
+    QCOMPARE(p.open(QStringLiteral("notes.txt"), "x")->windowTitle(), p.path(QStringLiteral("notes.txt")));
+    // A name that is not there yet opens an empty document bound to it.
+    QCOMPARE(OpenDocumentWindow(QStringLiteral("later.dat"))->windowTitle(), QStringLiteral("later.dat"));
+    QCOMPARE(p.active()->fileName(), QStringLiteral("later.dat"));
+}
+
+void EditorTest::iconsFollowTheKindOfFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("byBareName");
+    QTest::addColumn<QRgb>("colour");  // 0: the ordinary document icon
+    QTest::newRow("RADIO.OTX here") << QStringLiteral("RADIO.OTX") << true << qRgb(255, 0, 0);
+    QTest::newRow("radio.otx here") << QStringLiteral("radio.otx") << true << qRgb(255, 0, 0);
+    QTest::newRow("RADIO.OTX by full path") << QStringLiteral("RADIO.OTX") << false << QRgb(0);
+    QTest::newRow("timetable") << QStringLiteral("west.ott") << false << qRgb(0, 255, 0);
+    QTest::newRow("setup data file") << QStringLiteral("ov10-sta.dat") << false << qRgb(0, 0, 255);
+    QTest::newRow("report file") << QStringLiteral("REC9703.TXT") << false << QRgb(0);
+}
+
+void EditorTest::iconsFollowTheKindOfFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, byBareName);
+    QFETCH(QRgb, colour);
+    Program p;
+    const std::pair<const char*, QRgb> icons[] = {
+        {"ov10rdio.ico", qRgb(255, 0, 0)}, {"ov10ett.ico", qRgb(0, 255, 0)}, {"ov10dat.ico", qRgb(0, 0, 255)}};
+    for (auto [file, rgb] : icons) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(rgb);
+        QVERIFY(image.save(p.path(QString::fromLatin1(file)), "ICO"));
+    }
+    p.env.writeFile(p.path(name), "x");
+    frmEditor* doc = byBareName ? OpenDocumentWindow(name) : p.open(name, "x");
+    QVERIFY(doc);
+    const QIcon icon = doc->windowIcon();
+    const QRgb shown = icon.isNull() ? QRgb(0) : icon.pixmap(16, 16).toImage().pixel(8, 8);
+    if (colour) QCOMPARE(shown, colour);
+    else for (auto [file, rgb] : icons) QVERIFY2(shown != rgb, file);
+}
+
+void EditorTest::openCurrentFileCreatesThisMonthsFile() {
+    Program p;
+    QVERIFY(p.main->mnuFCurr->isEnabled());
+    p.key(Qt::Key_F2);
+    QVERIFY(QFile::exists(p.path(QStringLiteral("REC9703.TXT"))));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), QByteArray());
+    QCOMPARE(p.active()->windowTitle(), QStringLiteral("REC9703.TXT"));
+    QVERIFY(p.active()->Saved);
+
+    // An existing file of the month is opened as it is.
+    p.main->mdiArea()->activeSubWindow()->close();
+    QTest::qWait(0);
+    p.env.writeFile(p.path(QStringLiteral("REC9703.TXT")), "03/01/97 line\r\n");
+    p.key(Qt::Key_F2);
+    QCOMPARE(Text(p.active()), QStringLiteral("03/01/97 line\n"));
+}
+
+void EditorTest::savedFileReopensWithTheSameBytes() {
+    Program p;
+    const QByteArray bytes("Gare \xE9t\xE9 \x81\x80\r\n03/15/97 x\r\n", 25);
+    frmEditor* doc = p.open(QStringLiteral("REC9703.TXT"), bytes);
+    QVERIFY(doc->Saved);
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    // Saving adds a line end of its own.
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), bytes + "\r\n");
+    QVERIFY(p.env.dialogs.saveRequests.isEmpty());
+    QCOMPARE(doc->windowTitle(), p.path(QStringLiteral("REC9703.TXT")));
+
+    frmEditor* again = p.open(QStringLiteral("copy.txt"), p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))));
+    QCOMPARE(Text(again), Text(doc) + QLatin1Char('\n'));
+}
+
+void EditorTest::saveUntitledAsksForANameAndRenamesTheWindow() {
+    Program p;
+    frmEditor* doc = p.newDocument();
+    p.type(QStringLiteral("ab"));
+    p.key(Qt::Key_Return);
+    p.type(QStringLiteral("c"));
+    QVERIFY(!doc->Saved);
+    const QString target = p.path(QStringLiteral("out.txt"));
+    p.env.dialogs.saveAnswers << target;
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.saveRequests.size(), 1);
+    QCOMPARE(p.env.dialogs.saveRequests.first().vbFilter,
+             QStringLiteral("All Files (*.*)|*.* |Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt"));
+    QCOMPARE(p.env.dialogs.saveRequests.first().filterIndex, 3);
+    QCOMPARE(p.env.dialogs.saveRequests.first().title, QStringLiteral("Save As"));
+    QCOMPARE(p.env.readFile(target), QByteArray("ab\r\nc\r\n"));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Orvanta 1.0 : ") + target);
+    QCOMPARE(doc->fileName(), target);
+    QVERIFY(doc->Saved);
+
+    // Save As cancelled: nothing written, the document counts as modified.
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.saveRequests.size(), 2);
+    QVERIFY(!doc->Saved);
+    QCOMPARE(p.env.readFile(target), QByteArray("ab\r\nc\r\n"));
+}
+
+void EditorTest::overwriteAnsweredNoAsksAgainOrKeepsTheName() {
+    Program p;
+    const QString existing = p.path(QStringLiteral("old.txt"));
+    const QString fresh = p.path(QStringLiteral("new.txt"));
+    p.env.writeFile(existing, "keep");
+
+    frmEditor* untitled = p.newDocument();
+    p.type(QStringLiteral("x"));
+    p.env.dialogs.saveAnswers << existing << fresh;
+    p.env.dialogs.answers << MsgResult::No;
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.saveRequests.size(), 2);
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("File already exists.  Overwrite?")});
+    QCOMPARE(p.env.dialogs.messages.first().buttons, MsgButtons::YesNo);
+    QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::Question);
+    QCOMPARE(p.env.readFile(existing), QByteArray("keep"));
+    QCOMPARE(p.env.readFile(fresh), QByteArray("x\r\n"));
+    QCOMPARE(untitled->fileName(), fresh);
+
+    // A named document answered No is saved under its own name.
+    p.type(QStringLiteral("y"));
+    p.env.dialogs.saveAnswers << existing;
+    p.env.dialogs.answers << MsgResult::No;
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.saveRequests.size(), 3);
+    QCOMPARE(p.env.readFile(fresh), QByteArray("xy\r\n"));
+    QCOMPARE(p.env.readFile(existing), QByteArray("keep"));
+    QCOMPARE(untitled->windowTitle(), QStringLiteral("Orvanta 1.0 : ") + fresh);
+
+    // Yes overwrites.
+    p.env.dialogs.saveAnswers << existing;
+    p.env.dialogs.answers << MsgResult::Yes;
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.readFile(existing), QByteArray("xy\r\n"));
+    QCOMPARE(untitled->fileName(), existing);
+}
+
+void EditorTest::emptyDocumentIsNotKeptOnDisk() {
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("gone.txt"), "text\r\n");
+    p.selectAll();
+    p.key(Qt::Key_Delete);
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messageTexts(),
+             QStringList{QStringLiteral("File does not contain any text and will be deleted.")});
+    QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::Exclamation);
+    QVERIFY(!QFile::exists(p.path(QStringLiteral("gone.txt"))));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
+    QCOMPARE(doc->fileName(), QString());
+    QVERIFY(doc->Saved);
+    QVERIFY(p.env.dialogs.saveRequests.isEmpty());
+}
+
+void EditorTest::closeAsksAboutUnsavedChanges_data() {
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<MsgResult>("answer");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<int>("saveDialogs");
+    QTest::newRow("unchanged: no question") << true << false << MsgResult::Yes << false << QByteArray("a") << 0;
+    QTest::newRow("No: closes unsaved") << true << true << MsgResult::No << false << QByteArray("a") << 0;
+    QTest::newRow("Yes: saves first") << true << true << MsgResult::Yes << false << QByteArray("Za\r\n") << 0;
+    QTest::newRow("close box asks too") << true << true << MsgResult::Yes << true << QByteArray("Za\r\n") << 0;
+    QTest::newRow("untitled Yes, dialog cancelled: closes")
+        << false << true << MsgResult::Yes << false << QByteArray() << 1;
+}
+
+void EditorTest::closeAsksAboutUnsavedChanges() {
+    QFETCH(bool, named);
+    QFETCH(bool, change);
+    QFETCH(MsgResult, answer);
+    QFETCH(bool, byCloseBox);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(int, saveDialogs);
+    Program p;
+    if (named) p.open(QStringLiteral("doc.txt"), "a");
+    else p.newDocument();
+    if (change) p.type(QStringLiteral("Z"));
+    p.env.dialogs.answers << answer;
+    if (byCloseBox) p.main->mdiArea()->activeSubWindow()->close();
+    else p.key(Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(0);
+    QVERIFY(p.documents().isEmpty());
+    QCOMPARE(p.env.dialogs.messageTexts(),
+             change ? QStringList{QStringLiteral("Save changes before closing?")} : QStringList{});
+    if (change) QCOMPARE(p.env.dialogs.messages.first().buttons, MsgButtons::YesNo);
+    if (named) QCOMPARE(p.env.readFile(p.path(QStringLiteral("doc.txt"))), onDisk);
+    QCOMPARE(p.env.dialogs.saveRequests.size(), saveDialogs);
+}
+
+void EditorTest::closingTheMainWindowAsksEachDocument() {
+    Program p;
+    p.open(QStringLiteral("one.txt"), "1");
+    p.type(QStringLiteral("x"));
+    p.open(QStringLiteral("two.txt"), "2");
+    p.env.dialogs.answers << MsgResult::Yes;
+    p.main->close();
+    QTest::qWait(0);
+    QVERIFY(p.documents().isEmpty());
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Save changes before closing?")});
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("one.txt"))), QByteArray("x1\r\n"));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("two.txt"))), QByteArray("2"));
+    // Closing the frame does not write the settings file.
+    QCOMPARE(p.env.quitCount, 0);
+}
+
+void EditorTest::exitAsksAboutEveryModifiedDocument() {
+    Program p;
+    p.open(QStringLiteral("one.txt"), "1");
+    p.type(QStringLiteral("x"));
+    p.open(QStringLiteral("two.txt"), "2");
+    p.open(QStringLiteral("three.txt"), "3");
+    p.type(QStringLiteral("y"));
+    p.env.dialogs.answers << MsgResult::Yes << MsgResult::No;
+    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList(2, QStringLiteral("Save changes before closing?")));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("one.txt"))), QByteArray("x1\r\n"));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("three.txt"))), QByteArray("3"));
+    QCOMPARE(p.env.quitCount, 1);
+}
+
+void EditorTest::firstKeystrokeOfANewDocumentIsAChange() {
+    Program p;
+    frmEditor* fresh = p.newDocument();
+    QVERIFY(fresh->Saved);
+    p.type(QStringLiteral("a"));
+    QVERIFY(!fresh->Saved);
+
+    frmEditor* empty = p.open(QStringLiteral("empty.txt"), "");
+    QVERIFY(empty->Saved);
+    p.type(QStringLiteral("a"));
+    QVERIFY(!empty->Saved);
+
+    frmEditor* loaded = p.open(QStringLiteral("full.txt"), "line\r\n");
+    QVERIFY(loaded->Saved);
+    QVERIFY(loaded->TextLoaded);
+    p.key(Qt::Key_End);
+    QVERIFY(loaded->Saved);
+    p.type(QStringLiteral("a"));
+    QVERIFY(!loaded->Saved);
+}
+
+void EditorTest::failedSaveKeepsTheDocumentOpenAndModified() {
+    Program p;
+    frmEditor* doc = p.newDocument();
+    p.type(QStringLiteral("text"));
+    // A folder where the file should go: the write cannot replace it.
+    const QString folder = p.path(QStringLiteral("taken"));
+    QVERIFY(QDir(p.env.root()).mkdir(QStringLiteral("taken")));
+    p.env.writeFile(folder + QStringLiteral("/inside.txt"), "old");
+    p.env.dialogs.saveAnswers << folder;
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messages.size(), 1);
+    QVERIFY(p.env.dialogs.messages.first().text.startsWith(folder + QStringLiteral(" could not be saved.\n")));
+    QVERIFY(p.env.dialogs.messages.first().text.size() > folder.size() + 22);
+    QVERIFY(!doc->Saved);
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Untitled"));
+    QCOMPARE(p.env.readFile(folder + QStringLiteral("/inside.txt")), QByteArray("old"));
+
+    // Closing answered Yes tries again, fails again and keeps the window.
+    p.env.dialogs.answers << MsgResult::Yes;
+    p.env.dialogs.saveAnswers << folder;
+    p.key(Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(0);
+    QCOMPARE(p.documents().size(), 1);
+    QCOMPARE(Text(doc), QStringLiteral("text"));
+
+    // File > Exit answered Yes whose save fails keeps the program running.
+    p.env.dialogs.answers << MsgResult::Yes;
+    p.env.dialogs.saveAnswers << folder;
+    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QCOMPARE(p.env.quitCount, 0);
+    QCOMPARE(p.documents().size(), 1);
+    QVERIFY(!doc->Saved);
+}
+
+void EditorTest::characterWithoutACodeIsNotSaved() {
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("r.txt"), "ab\r\ncd\r\n");
+    p.key(Qt::Key_Down);
+    p.type(QStringLiteral("x"));
+    // A Cyrillic keyboard's letter.
+    QTest::sendKeyEvent(QTest::Click, doc->txtEdit, Qt::Key_L, QStringLiteral("\u0414"), Qt::NoModifier);
+    QCOMPARE(Text(doc), QStringLiteral("ab\nx\u0414cd\n"));
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messages.size(), 1);
+    const QString text = p.env.dialogs.messages.first().text;
+    QVERIFY2(text.contains(QStringLiteral("\u0414")) && text.contains(QStringLiteral("line 2")), qPrintable(text));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("r.txt"))), QByteArray("ab\r\ncd\r\n"));
+    QVERIFY(!doc->Saved);
+    // Save As says so before asking for a name.
+    p.key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messages.size(), 2);
+    QVERIFY(p.env.dialogs.saveRequests.isEmpty());
+}
+
+void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
+    Program p;
+    // 65,531 characters and one line break: 65,533 bytes once saved without its final line end.
+    frmEditor* doc = p.open(QStringLiteral("full.txt"), QByteArray(65000, 'x') + "\r\n" + QByteArray(531, 'y'));
+    QCOMPARE(doc->txtEdit->storedSize(), std::size_t(65533));
+    const QString before = Text(doc);
+    QApplication::clipboard()->setText(QStringLiteral("z"));
+    p.key(Qt::Key_End, Qt::ControlModifier);
+    p.key(Qt::Key_V, Qt::ControlModifier);
+    p.type(QStringLiteral("q"));
+    p.key(Qt::Key_Return);
+    QCOMPARE(Text(doc), before);
+    QVERIFY(doc->Saved);
+    QCOMPARE(p.env.dialogs.messages.size(), 3);
+    for (const RecordedMessage& m : p.env.dialogs.messages) {
+        QVERIFY(m.text.startsWith(QStringLiteral(
+            "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n")));
+        QVERIFY(m.text.size() > 90);
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+    }
+    // Room is made by deleting: one character may go in again, and the
+    // saved file still opens.
+    p.key(Qt::Key_Backspace);
+    p.type(QStringLiteral("q"));
+    QCOMPARE(p.env.dialogs.messages.size(), 3);
+    p.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("full.txt"))).size(), 65535);
+    QCOMPARE(p.open(QStringLiteral("full.txt"), p.env.readFile(p.path(QStringLiteral("full.txt"))))->windowTitle(),
+             p.path(QStringLiteral("full.txt")));
+}
+
+void EditorTest::clipboardCommands() {
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("c.txt"), "one two");
+    QVERIFY(!doc->mnuEdit[0]->isEnabled());
+    QVERIFY(!doc->mnuEdit[1]->isEnabled());
+    QVERIFY(!doc->mnuDay->isEnabled());
+    QVERIFY(doc->mnuEdit[2]->isEnabled());
+    // Selecting from the keyboard enables them; moving the cursor off disables them.
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(doc->mnuDay->isEnabled() && doc->mnuEdit[0]->isEnabled());
+    p.key(Qt::Key_Right);
+    QVERIFY(!doc->mnuDay->isEnabled() && !doc->mnuEdit[1]->isEnabled());
+    p.select(0, 3);
+    QVERIFY(doc->mnuEdit[0]->isEnabled() && doc->mnuEdit[1]->isEnabled() && doc->mnuDay->isEnabled());
+
+    p.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
+    QCOMPARE(Text(doc), QStringLiteral("one two"));
+    QVERIFY(!doc->Saved);
+
+    p.select(4, 3);
+    p.key(Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
+    QCOMPARE(Text(doc), QStringLiteral("one "));
+    QVERIFY(!doc->mnuEdit[0]->isEnabled());
+
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+    p.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Text(doc), QStringLiteral("one a\nb"));
+}
+
+void EditorTest::printSendsTheSelectionOrTheWholeText_data() {
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<bool>("setup");
+    QTest::addColumn<PrintChoice>("choice");
+    QTest::addColumn<QStringList>("printed");
+    const QStringList whole{QStringLiteral("03/15/97 A"), QStringLiteral("03/15/97 B"), QString()};
+    QTest::newRow("nothing selected") << false << false << PrintChoice::All << whole;
+    QTest::newRow("selection kept") << true << false << PrintChoice::Selection
+                                    << QStringList{QStringLiteral("15/97 A"), QStringLiteral("03")};
+    QTest::newRow("selection, All chosen") << true << false << PrintChoice::All << whole;
+    QTest::newRow("print setup") << true << true << PrintChoice::All << whole;
+    QTest::newRow("cancelled") << false << false << PrintChoice::Cancelled << QStringList{};
+}
+
+void EditorTest::printSendsTheSelectionOrTheWholeText() {
+    QFETCH(bool, selection);
+    QFETCH(bool, setup);
+    QFETCH(PrintChoice, choice);
+    QFETCH(QStringList, printed);
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("p.txt"), "03/15/97 A\r\n03/15/97 B\r\n");
+    if (selection) p.select(3, 10);
+    p.env.dialogs.printAnswers << choice;
+    if (setup) doc->mnuPrint[1]->trigger();
+    else p.key(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.printRequests.size(), 1);
+    QCOMPARE(p.env.dialogs.printRequests.first().hasSelection, selection);
+    QCOMPARE(p.env.dialogs.printRequests.first().setupOnly, setup);
+    if (printed.isEmpty()) {
+        QVERIFY(p.env.printer.jobs.isEmpty());
+        return;
+    }
+    QCOMPARE(p.env.printer.jobs.size(), 1);
+    QCOMPARE(p.env.printer.jobs.first().lines, printed);
+    QCOMPARE(p.env.printer.jobs.first().font, doc->txtEdit->font());
+    QVERIFY(QFontInfo(p.env.printer.jobs.first().font).fixedPitch());
+}
+
+void EditorTest::printWithoutAPrinterSaysSo() {
+    Program p;
+    p.open(QStringLiteral("p.txt"), "x");
+    p.env.printer.isAvailable = false;
+    p.env.dialogs.printAnswers << PrintChoice::All;
+    p.key(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList{kNoPrinterMessage});
+    QVERIFY(p.env.printer.jobs.isEmpty());
+}
+
+void EditorTest::printingAdvice() {
+    Program p;
+    frmEditor* doc = p.newDocument();
+    doc->mnuPrintAdvice->trigger();
+    QCOMPARE(p.env.dialogs.messages.size(), 1);
+    const RecordedMessage& m = p.env.dialogs.messages.first();
+    QCOMPARE(m.icon, MsgIcon::None);
+    QCOMPARE(m.title, QStringLiteral("Orvanta 1.0"));
+    const QStringList paragraphs = m.text.split(QLatin1Char('\n'));
+    QCOMPARE(paragraphs.size(), 2);
+    QVERIFY(paragraphs[0].startsWith(QStringLiteral("        When printing a Orvanta 1.0 Report file, be sure")));
+    QVERIFY(paragraphs[0].endsWith(QStringLiteral("as one another and columns do not line up.")));
+    QVERIFY(paragraphs[1].startsWith(QStringLiteral("        Also, when printing,")));
+    QVERIFY(paragraphs[1].contains(QStringLiteral("8\u00BD inch sheet of paper.  Furthermore, small fonts")));
+}
+
+void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
+    Program p;
+    frmEditor* first = p.newDocument();
+    QFont chosen(QStringLiteral("Courier New"));
+    chosen.setPointSize(10);
+    chosen.setBold(true);
+    p.env.dialogs.fontAnswers << chosen;
+    first->mnuFontSel->trigger();
+    QCOMPARE(p.env.dialogs.messageTexts(),
+             QStringList{QStringLiteral("Be sure to use a font that maintains column spacing, such as Terminal or "
+                                        "Courier New.")});
+    QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::Information);
+    QCOMPARE(p.env.dialogs.fontRequests.size(), 1);
+    QCOMPARE(p.env.dialogs.fontRequests.first().minSize, 6);
+    QCOMPARE(p.env.dialogs.fontRequests.first().maxSize, 14);
+    QCOMPARE(p.env.dialogs.fontRequests.first().initial.pointSize(), 8);
+    QCOMPARE(first->txtEdit->font().pointSize(), 10);
+    QVERIFY(first->txtEdit->font().bold());
+    QVERIFY(first->Saved);
+
+    frmEditor* second = p.newDocument();
+    QCOMPARE(second->txtEdit->font().family(), first->txtEdit->font().family());
+    QCOMPARE(second->txtEdit->font().pointSize(), 10);
+    QVERIFY(second->txtEdit->font().bold());
+
+    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QVERIFY(p.env.readFile(p.env.settingsPath()).contains("[Font]\r\nCourier New\r\n10\r\n-1\r\n0\r\n"));
+}
+
+void EditorTest::cancelledFontDialogChangesNothing() {
+    Program p;
+    frmEditor* doc = p.newDocument();
+    const QFont before = doc->txtEdit->font();
+    doc->mnuFontSel->trigger();
+    QCOMPARE(doc->txtEdit->font(), before);
+    QCOMPARE(DefaultFont().size, std::int16_t(8));
+}
+
+void EditorTest::htmlExportWritesThePage() {
+    Program p;
+    const QByteArray report("03/15/97 a<b & c\r\n", 18);
+    frmEditor* doc = p.open(QStringLiteral("REC9703.TXT"), report);
+    p.env.dialogs.inputAnswers << QStringLiteral("My <March>");
+    const QString page = p.path(QStringLiteral("march.htm"));
+    p.env.dialogs.saveAnswers << page;
+    p.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.inputs.size(), 1);
+    QCOMPARE(p.env.dialogs.inputs.first().prompt, QStringLiteral("Enter Title of HTML Document"));
+    QCOMPARE(p.env.dialogs.inputs.first().title, QStringLiteral("Save As HTML File"));
+    QCOMPARE(p.env.dialogs.inputs.first().defaultText, QStringLiteral("Vavidiv Ired - March, 1997"));
+    QCOMPARE(p.env.dialogs.saveRequests.first().vbFilter,
+             QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html |All Files (*.*)|*.* "));
+    QCOMPARE(p.env.dialogs.saveRequests.first().filterIndex, 1);
+    QCOMPARE(p.env.readFile(page),
+             QByteArray("<HTML>\r\n<HEAD>\r\n<TITLE>My <March></TITLE>\r\n<BODY>\r\n<PRE>\r\n03/15/97 a<b & c\r\n\r\n"
+                        "</PRE>\r\n</BODY>\r\n</HTML>\r\n"));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), report);
+    QCOMPARE(doc->windowTitle(), QStringLiteral("Orvanta 1.0 : ") + page);
+    QCOMPARE(doc->txtEdit->textCursor().position(), 0);
+    QVERIFY(doc->Saved);
+
+    // Over an existing page, No shows the dialog again.
+    p.env.dialogs.inputAnswers << QStringLiteral("T");
+    p.env.dialogs.saveAnswers << page << p.path(QStringLiteral("twice.htm"));
+    p.env.dialogs.answers << MsgResult::No;
+    p.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(p.env.dialogs.inputs.last().defaultText, QStringLiteral("Vavidiv Ired - "));
+    QVERIFY(p.env.readFile(p.path(QStringLiteral("twice.htm"))).startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>T</TITLE>"
+                                                                           "\r\n<BODY>\r\n<PRE>\r\n<HTML>\r\n"));
+}
+
+void EditorTest::htmlExportCancelled() {
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("r.txt"), "x");
+    // No title: nothing changes.
+    p.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(Text(doc), QStringLiteral("x"));
+    QVERIFY(doc->Saved);
+    // A title but no file: the tags stay and the document counts as modified.
+    p.env.dialogs.inputAnswers << QStringLiteral("T");
+    p.key(Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(Text(doc), QStringLiteral("<HTML>\n<HEAD>\n<TITLE>T</TITLE>\n<BODY>\n<PRE>\nx\n</PRE>\n</BODY>\n</HTML>"));
+    QVERIFY(!doc->Saved);
+    QCOMPARE(doc->fileName(), p.path(QStringLiteral("r.txt")));
+    QCOMPARE(p.env.readFile(p.path(QStringLiteral("r.txt"))), QByteArray("x"));
+}
+
+void EditorTest::dayFromDate_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<MsgIcon>("icon");
+    QTest::newRow("a report date") << 0 << 8 << QStringLiteral("03/15/97 is a Saturday.\n") << MsgIcon::None;
+    QTest::newRow("year 2029") << 9 << 8 << QStringLiteral("12/31/29 is a Monday.\n") << MsgIcon::None;
+    QTest::newRow("seven characters") << 1 << 7
+                                      << QStringLiteral("Select the entire date by clicking on the date with the left "
+                                                        "mouse button and dragging over it.")
+                                      << MsgIcon::Exclamation;
+    QTest::newRow("not a date") << 18 << 8
+                                << QStringLiteral("02/30/97 is not a date.  Report dates are written mm/dd/yy.")
+                                << MsgIcon::Exclamation;
+    QTest::newRow("nothing selected") << 0 << 0
+                                      << QStringLiteral("This will find the day of the week for the selected date.  "
+                                                        "Select a date by clicking on the date with the left mouse "
+                                                        "button and dragging over it.")
+                                      << MsgIcon::Information;
+}
+
+void EditorTest::dayFromDate() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    QFETCH(MsgIcon, icon);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Program p;
+    frmEditor* doc = p.open(QStringLiteral("d.txt"), "03/15/97 12/31/29 02/30/97");
+    p.select(start, length);
+    doc->mnuDay_Click();
+    QCOMPARE(p.env.dialogs.messageTexts(), QStringList{message});
+    QCOMPARE(p.env.dialogs.messages.first().icon, icon);
+    QVERIFY(doc->Saved);
+}
+
+void EditorTest::convertToOsListOpensAnUnmodifiedWindow() {
+    Program p;
+    const QByteArray report =
+        "03/15/97 Elmira     NY Southern Tier 14:05 Q123         01 CR 1234   SD40-2  EMD    1978        \r\n"
+        "03/15/97 Elmira     NY Southern Tier 14:05 Q123         02 CR 1235   SD40-2  EMD    1978        \r\n"
+        "03/15/97 Elmira     NY Southern Tier 15:10 X45          01 NS 5000   C40-9W  GE     1995        \r\n"
+        "03/16/97 not ended";
+    frmEditor* source = p.open(QStringLiteral("REC9703.TXT"), report);
+    p.key(Qt::Key_F4);
+    QCOMPARE(p.documents().size(), 2);
+    frmEditor* list = p.active();
+    QVERIFY(list != source);
+    QCOMPARE(list->windowTitle(), QStringLiteral("Untitled"));
+    QCOMPARE(list->fileName(), QString());
+    QVERIFY(list->Saved);
+    QCOMPARE(Text(list), QStringLiteral("03/15/97\nElmira     NY Southern Tier\nQ123 14:05\nCR1234 (SD40-2)\n"
+                                        "CR1235 (SD40-2)\n\nX45 15:10\nNS5000 (C40-9W)\n"));
+    QVERIFY(source->Saved);
+    // Its first keystroke is a change like any other.
+    p.type(QStringLiteral("x"));
+    QVERIFY(!list->Saved);
+}
+
+void EditorTest::documentMenusReplaceTheMainMenus() {
+    Program p;
+    frmEditor* doc = p.newDocument();
+    QStringList titles;
+    for (QAction* a : p.main->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Report &File"), QStringLiteral("&Edit"), QStringLiteral("&Search"),
+                                  QStringLiteral("&Utilities"), QStringLiteral("&Window")}));
+    struct Item {
+        QAction* action;
+        const char* caption;
+        QKeySequence key;
+    } items[] = {
+        {doc->mnuSave[0], "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {doc->mnuSave[1], "Save &As", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {doc->mnuSave[2], "Save As &HTML", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {doc->mnuPrint[0], "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {doc->mnuPrint[1], "Print &Setup", QKeySequence()},
+        {doc->mnuPrintAdvice, "Printing &Advice", QKeySequence()},
+        {doc->mnuClose, "&Close", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {doc->mnuEdit[0], "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {doc->mnuEdit[1], "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {doc->mnuEdit[2], "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {doc->mnuFontSel, "&Font", QKeySequence()},
+        {doc->mnuFind, "&Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {doc->mnuFindNext, "Find &Next", QKeySequence(Qt::Key_F3)},
+        {doc->mnuFindReplace, "Find and &Replace", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {doc->mnuReport, "&Report", QKeySequence(Qt::Key_F2)},
+        {doc->mnuOS, "Convert to &OS List", QKeySequence(Qt::Key_F4)},
+        {doc->mnuDay, "&Day from Date", QKeySequence()},
+        {doc->mnuC, "&Cascade", QKeySequence()},
+        {doc->mnuT, "&Tile", QKeySequence()},
+        {doc->mnuA, "&Arrange Icons", QKeySequence()},
+    };
+    for (const Item& item : items) {
+        QCOMPARE(item.action->text(), QString::fromUtf8(item.caption));
+        QCOMPARE(item.action->shortcut(), item.key);
+    }
+    QVERIFY(!doc->mnuFindNext->isEnabled());
+    QVERIFY(!doc->mnuReport->isEnabled());
+    p.key(Qt::Key_F1);
+    QCOMPARE(CurrentHelpTopic(), 280);
+    // While a document is active, F2 is the document's (still disabled) Report.
+    p.key(Qt::Key_F2);
+    QCOMPARE(p.documents().size(), 1);
+    QVERIFY(!QFile::exists(p.path(QStringLiteral("REC9703.TXT"))));
+}
+
+QTEST_MAIN(EditorTest)
+#include "test_editor.moc"
