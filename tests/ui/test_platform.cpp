@@ -4,7 +4,12 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "platform/dialogs_qt.h"
+#include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
 
 using namespace orvanta;
@@ -72,6 +77,27 @@ private Q_SLOTS:
         QCOMPARE(Twips(15), 1);
         QCOMPARE(VbColor(0x00C0C0C0), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(VbColor(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+    }
+
+    void printingToAPdfFileKeepsTheLines() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QPrinter& printer = SharedPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QtPrinter qt;
+        QVERIFY(qt.available());
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i) lines << QStringLiteral("12/05/26 Cumberland MD line %1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(qt.print(lines, DocumentFont(FirstStartFont()), QPageLayout::Landscape), QString());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(20000), "pdftotext did not run");
+        const QString got = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(got.contains(QStringLiteral("12/05/26 Cumberland MD line 001")));
+        QVERIFY(got.contains(QStringLiteral("12/05/26 Cumberland MD line 120")));
+        QVERIFY2(got.count(QLatin1Char('\f')) >= 2, "120 lines fill more than one page");
+        printer.setOutputFileName(QString());
     }
 
     void hourglassRestoresThePointerOnEveryExit() {
