@@ -3,6 +3,11 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+#include <algorithm>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -137,18 +142,51 @@ PrintChoice QtDialogs::print(QWidget* parent, bool hasSelection, bool setupOnly)
     return dialog.printRange() == QAbstractPrintDialog::Selection ? PrintChoice::Selection : PrintChoice::All;
 }
 
+namespace {
+
+bool AllNumbers(const QStringList& texts) {
+    if (texts.isEmpty()) return false;
+    for (const QString& t : texts) {
+        bool ok = false;
+        t.toInt(&ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void LimitFontSizes(QFontDialog& dialog, int minSize, int maxSize) {
+    for (QListView* view : dialog.findChildren<QListView*>()) {
+        auto* model = qobject_cast<QStringListModel*>(view->model());
+        if (!model || !AllNumbers(model->stringList())) continue;
+        auto trim = [model, minSize, maxSize] {
+            for (int row = model->rowCount() - 1; row >= 0; --row) {
+                const int size = model->index(row).data().toInt();
+                if (size < minSize || size > maxSize) model->removeRows(row, 1);
+            }
+        };
+        trim();
+        QObject::connect(model, &QAbstractItemModel::modelReset, &dialog, trim);
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (qobject_cast<const QIntValidator*>(edit->validator()))
+            edit->setValidator(new QIntValidator(minSize, maxSize, edit));
+}
+
 std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial, int minSize, int maxSize) {
     QFontDialog dialog(initial, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
-    // Qt's dialog has no size range of its own: refuse sizes outside it.
+    LimitFontSizes(dialog, minSize, maxSize);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         QFont chosen = dialog.selectedFont();
         const qreal size = chosen.pointSizeF();
         if (size >= minSize && size <= maxSize) return chosen;
-        QMessageBox::warning(parent, QStringLiteral("Font"),
-                             QStringLiteral("Size must be between %1 and %2.").arg(minSize).arg(maxSize));
+        message(parent, QStringLiteral("Choose a size from %1 to %2 points.").arg(minSize).arg(maxSize),
+                MsgIcon::Exclamation, MsgButtons::Ok, kAppTitle, std::nullopt);
+        chosen.setPointSize(std::clamp(qRound(size), minSize, maxSize));
         dialog.setCurrentFont(chosen);
     }
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class QFontDialog;
 class QWidget;
 
 namespace orvanta {
@@ -61,6 +62,10 @@ public:
 // "All Files (*.*)|*.*|Text (*.txt)|*.txt" -> Qt name filters; patterns are
 // offered in both letter cases, as the names on disk may use either.
 QStringList QtNameFilters(const QString& vbFilter);
+
+// Qt's font dialog has no size range of its own: its size list is trimmed to
+// the range, again whenever the family changes, and typed sizes are held to it.
+void LimitFontSizes(QFontDialog& dialog, int minSize, int maxSize);
 
 namespace services {
 Dialogs& dialogs();

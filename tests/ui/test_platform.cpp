@@ -4,7 +4,10 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include <QFontDialog>
+#include <QListView>
 #include <QPrinter>
+#include <QStringListModel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -77,6 +80,25 @@ private Q_SLOTS:
         QCOMPARE(Twips(15), 1);
         QCOMPARE(VbColor(0x00C0C0C0), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(VbColor(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+    }
+
+    void fontDialogOffersOnlyTheAllowedSizes() {
+        QFontDialog dialog(QFont(QStringLiteral("Liberation Mono"), 10));
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        LimitFontSizes(dialog, 6, 14);
+        auto offered = [&] {
+            QStringList sizes;
+            for (QListView* view : dialog.findChildren<QListView*>()) {
+                auto* model = qobject_cast<QStringListModel*>(view->model());
+                if (model && !model->stringList().isEmpty() && model->stringList().first().toInt() > 0)
+                    sizes = model->stringList();
+            }
+            return sizes;
+        };
+        const QStringList expected{"6", "7", "8", "9", "10", "11", "12", "14"};
+        QCOMPARE(offered(), expected);
+        dialog.setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 12));  // the list is rebuilt for a new family
+        QCOMPARE(offered(), expected);
     }
 
     void printingToAPdfFileKeepsTheLines() {
