@@ -107,14 +107,14 @@ void frmMDI1::buildToolbar() {
     palette.setColor(QPalette::Window, VbColor(kToolbarBackground));
     Picture1->setPalette(palette);
     const QFont font = UiFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    struct Spec { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
-    const Spec specs[] = {
+    struct ButtonLayout { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
+    const ButtonLayout buttons[] = {
         {&cmdOpen, "cmdOpen", "&Open", 0, 855, kHelpOpen},
         {&cmdSearch, "cmdSearch", "&Search", 1920, 855, kHelpSearch},
         {&cmdRoster, "cmdRoster", "&Rosters", 3000, 1215, kHelpRoster},
         {&cmdExit, "cmdExit", "E&xit", 840, 855, kHelpExit},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonLayout& s : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(s.caption), Picture1);
         button->setObjectName(QString::fromLatin1(s.name));
         button->setFont(font);
