@@ -412,7 +412,10 @@ void frmMDI1::closeEvent(QCloseEvent* event) {
 bool frmMDI1::eventFilter(QObject* watched, QEvent* event) {
     auto* button = qobject_cast<QPushButton*>(watched);
     if (button && button->parentWidget() == Picture1) {
-        if (event->type() == QEvent::FocusIn) {
+        // A menu closing hands the focus back without moving it; the menu's
+        // help line stays.
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             setHelpText(button->property("helpLine").toString());
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

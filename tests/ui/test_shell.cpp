@@ -188,10 +188,19 @@ void ShellTest::openingAMenuWritesItsHelpLine() {
         {w->mnuWin, QStringLiteral("Select or arrange documents within Orvanta.")},
         {w->mnuH, QStringLiteral("Orvanta Help.")},
     };
+    // A toolbar button has the focus; closing the menu gives it back, and the
+    // menu's line stays until the next focus or menu event.
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->cmdOpen->setFocus();
     for (const auto& [menu, line] : cases) {
         menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitFor([menu = menu] { return QApplication::activePopupWidget() == menu; }));
         QCOMPARE(w->helpText(), line);
-        menu->close();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([menu = menu] { return !menu->isVisible(); }));
+        QCOMPARE(QApplication::focusWidget(), w->cmdOpen);
+        QCOMPARE(w->helpText(), line);
     }
 }
 
