@@ -292,7 +292,32 @@ int frmMDI1::activeHelpContext() const {
 void frmMDI1::setHelpText(const QString& text) { txtHelp->setText(text); }
 QString frmMDI1::helpText() const { return txtHelp->text(); }
 
-void frmMDI1::cascade() { mdiArea_->cascadeSubWindows(); }
+void frmMDI1::cascade() {
+    // Every window the same size, each one title bar lower and further right
+    // than the one before, the active window last and on top. (Qt's own
+    // cascade sizes windows by their size hints, which folds a window without
+    // a layout down to its title bar.)
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+        if (w->isVisible() && !w->isMinimized()) windows << w;
+    if (windows.isEmpty()) return;
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    if (windows.removeOne(active)) windows << active;
+    for (QMdiSubWindow* w : windows)
+        if (w->isMaximized()) w->showNormal();
+    const QRect area = mdiArea_->viewport()->rect();
+    const int step = std::max(windows.first()->widget() ? windows.first()->widget()->y() : 0, 8);
+    // A deep stack starts again at the top rather than shrink below half the area.
+    const int perStack = std::clamp(static_cast<int>(windows.size()), 1, area.height() / 2 / step + 1);
+    const QSize size(std::max(area.width() - (perStack - 1) * step, area.width() / 2),
+                     std::max(area.height() - (perStack - 1) * step, area.height() / 2));
+    for (int i = 0; i < windows.size(); ++i) {
+        const int offset = (i % perStack) * step;
+        windows[i]->setGeometry(offset, offset, size.width(), size.height());
+        windows[i]->raise();
+    }
+    if (active) mdiArea_->setActiveSubWindow(active);
+}
 
 void frmMDI1::tileHorizontally() {
     // One window above the other, each as wide as the frame.

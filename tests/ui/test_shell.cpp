@@ -389,9 +389,21 @@ void ShellTest::windowMenuListsAndArrangesChildren() {
         for (QMdiSubWindow* s : subs) g << s->geometry();
         return g;
     };
+    w->mdiArea()->setActiveSubWindow(subs[1]);
     w->mnuWinCasc->trigger();
     const QList<QRect> cascaded = geometries();
-    QVERIFY(cascaded[0].topLeft() != cascaded[1].topLeft());
+    const QRect area = w->mdiArea()->viewport()->rect();
+    // A stack of whole windows, each title bar below the one before, the
+    // active window last and still active; none folded down to its title bar.
+    const QMdiSubWindow* order[] = {subs[0], subs[2], subs[1]};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(area.contains(order[i]->geometry()));
+        QVERIFY2(order[i]->widget()->height() >= area.height() / 2, qPrintable(order[i]->windowTitle()));
+        QVERIFY(order[i]->widget()->width() >= area.width() / 2);
+        QCOMPARE(order[i]->size(), order[0]->size());
+        if (i > 0) QVERIFY(order[i]->y() >= order[i - 1]->y() + order[i - 1]->widget()->y());
+    }
+    QCOMPARE(w->mdiArea()->activeSubWindow(), subs[1]);
     w->mnuWinTile->trigger();
     const QList<QRect> tiled = geometries();
     QVERIFY(tiled != cascaded);
