@@ -480,11 +480,10 @@ void frmRoster::mnuClose_Click() {
 }
 
 bool frmRoster::beforeProgramExit() {
-    if (closeAsked_) return true;
-    // A save that was asked for and failed keeps the program running.
-    if (!closeQuestion()) return false;
-    closeAsked_ = true;
-    return true;
+    // A save that was asked for and failed keeps the program running. The
+    // answer is not remembered: another window may still stop the Exit, and
+    // edits made after that are asked about again.
+    return closeAsked_ || closeQuestion();
 }
 
 void frmRoster::closeEvent(QCloseEvent* event) {

@@ -142,6 +142,7 @@ private Q_SLOTS:
     void closeDeletesScratchFilesAndRestoresTheRootFolder();
     void programExitOffersToSave();
     void programExitStaysWhenTheSaveIsRefused();
+    void exitStoppedByAnotherWindowLeavesTheQuestionForLater();
 };
 
 void RosterTest::opensWithItsGridCaptionAndFolder() {
@@ -728,6 +729,39 @@ void RosterTest::programExitStaysWhenTheSaveIsRefused() {
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kTemplateRefusal}));
     QCOMPARE(s.env.quitCount, 0);
     QVERIFY(s.editor() != nullptr);
+}
+
+void RosterTest::exitStoppedByAnotherWindowLeavesTheQuestionForLater() {
+    // A window after the roster editor keeps the program running.
+    class StaysOpen : public ChildWindow {
+    public:
+        int helpContext() const override { return 280; }
+        bool beforeProgramExit() override { return false; }
+    };
+    Session s;
+    s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
+    const QByteArray before = s.env.readFile(s.path("CR.ros"));
+    s.open(QStringLiteral("CR.ros"));
+    s.typeInto(1, kNotes, QStringLiteral("ex-PC"));
+    s.key(Qt::Key_Return);
+    QMdiSubWindow* stays = s.env.main->addChild(new StaysOpen);
+    s.env.dialogs.answers << MsgResult::No;
+    s.env.main->mnuFExit->trigger();
+    QCOMPARE(s.env.quitCount, 0);
+    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+
+    // The edits are still unsaved: closing the editor, or a later Exit, asks again.
+    stays->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.typeInto(1, kModel, QStringLiteral("SD45"));
+    s.key(Qt::Key_Return);
+    s.env.dialogs.answers << MsgResult::Yes;
+    s.env.main->mnuFExit->trigger();
+    QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kSaveChangesQuestion}));
+    QCOMPARE(s.env.quitCount, 1);
+    RosterLines expected;
+    expected[0] = Line({"CR", "6500", "6549", "SD45", "EMD", "1977", "ex-PC"});
+    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
 }
 
 QTEST_MAIN(RosterTest)
