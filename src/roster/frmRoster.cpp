@@ -283,7 +283,11 @@ bool frmRoster::gridKey(QKeyEvent* event) {
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return key == Qt::Key_Insert || key == Qt::Key_Delete || IsEnter(key);
     if (IsEnter(key)) {
-        if (!editing()) EditCell();
+        // The box may still be open after the focus left it (Tab).
+        if (editing())
+            commit(true);
+        else
+            EditCell();
         return true;
     }
     if (key == Qt::Key_Delete) {

@@ -195,6 +195,8 @@ void RosterTest::builtByShorthand_data() {
     QTest::newRow("E and an arrow") << int(kBuiltBy) << "E" << int(Qt::Key_Down) << "E";
     QTest::newRow("E in Model") << int(kModel) << "E" << int(Qt::Key_Return) << "E";
     QTest::newRow("EM stays") << int(kBuiltBy) << "EM" << int(Qt::Key_Return) << "EM";
+    // Enter commits the open box wherever the focus went meanwhile.
+    QTest::newRow("E, Tab out of the box, Enter") << int(kBuiltBy) << "E\t" << int(Qt::Key_Return) << "EMD";
 }
 
 void RosterTest::builtByShorthand() {
@@ -204,7 +206,7 @@ void RosterTest::builtByShorthand() {
     QFETCH(QString, stored);
     Session s;
     s.typeInto(3, column, typed);
-    s.key(Qt::Key(leaveBy));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
     QCOMPARE(s.cell(3, column), stored);
 }
 
