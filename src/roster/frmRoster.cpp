@@ -380,13 +380,13 @@ bool frmRoster::unsavedChanges() const {
 
 // ---- files ----
 
-void frmRoster::LoadRoster() {
+bool frmRoster::LoadRoster() {
     const fs::path path = fileName_.toStdString();
     std::error_code ec;
     // Opening a name that is not there makes an empty roster of that name.
     if (!fs::exists(path, ec)) QFile(fileName_).open(QIODevice::WriteOnly);
     const auto read = ReadRosterFile(path);
-    if (!read) return;
+    if (!read) return false;
     discard();
     savedLines_ = read->lines;
     RosterGrid texts;
@@ -396,6 +396,7 @@ void frmRoster::LoadRoster() {
     }
     showTexts(texts);
     selectCell({1, 0});
+    return true;
 }
 
 void frmRoster::mnuFNew_Click() {
@@ -409,7 +410,7 @@ void frmRoster::mnuFile_Click(int index) {
         const QString chosen = Ask().openFile(this, RosterDialog());
         if (chosen.isEmpty()) return;
         fileName_ = chosen;
-        LoadRoster();
+        if (!LoadRoster()) return;
         setWindowTitle(kRosterFileCaption + fileName_);
         break;
     }

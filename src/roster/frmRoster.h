@@ -28,8 +28,9 @@ public:
 
     // Opens the edit box on the current cell.
     void EditCell();
-    // Reads the file named by the window's file name into the grid and the saved lines.
-    void LoadRoster();
+    // Reads the file named by the window's file name into the grid and the
+    // saved lines; false, with both untouched, when it cannot be read.
+    bool LoadRoster();
 
     void mnuFNew_Click();
     void mnuFile_Click(int index);  // 1 Open, 2 Save As, 3 Save

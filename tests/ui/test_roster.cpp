@@ -450,6 +450,13 @@ void RosterTest::openReadsTheFileAndNamesItInTheCaption() {
     s.env.dialogs.openAnswers << QString();
     s.roster->mnuFile[1]->trigger();
     QCOMPARE(s.roster->fileName(), s.path("CR.ros"));
+
+    // A name that cannot be read leaves the grid, and the caption still names
+    // the file the grid came from.
+    QDir(s.rosterFolder()).mkdir(QStringLiteral("folder.ros"));
+    s.open(QStringLiteral("folder.ros"));
+    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.path("CR.ros"));
+    QCOMPARE(s.row(1), QStringLiteral("CR  \t6500\t6549\tSD40-2 \tEMD   \t1977       \t          "));
 }
 
 void RosterTest::saveAsAnsweredNoThenSave() {
