@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/frmMDI1.h"
 #include "shell/shell_qt.h"
@@ -54,7 +56,17 @@ private:
     void placeBesideOwner() {
         if (!g_owner) return;
         const QRect frame = g_owner->frameGeometry();
-        move(frame.right() + 8, frame.top());
+        QPoint place(frame.right() + 8, frame.top());
+        // On a screen too narrow for both, the help window overlaps the
+        // program rather than hang off the edge.
+        if (const QScreen* screen = g_owner->screen()) {
+            const QRect room = screen->availableGeometry();
+            // Not shown yet, this window has no frame; the owner's tells its size.
+            const QSize outer = size() + (frame.size() - g_owner->size());
+            place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
+            place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
+        }
+        move(place);
     }
     QTextBrowser* browser_;
 };

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -263,6 +264,15 @@ void ShellTest::helpMenuItemsOpenTheirTopics() {
         QCOMPARE(CurrentHelpTopic(), context);
         QVERIFY2(QFile::exists(HelpTopicPath(context)), qPrintable(HelpTopicPath(context)));
     }
+    // Beside the main window where there is room, and on the screen always.
+    QWidget* help = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("HelpWindow")) help = top;
+    QVERIFY(help && help->isVisible());
+    const QRect screen = w->screen()->availableGeometry();
+    QVERIFY2(screen.contains(help->frameGeometry()),
+             qPrintable(QStringLiteral("help %1 on %2").arg(QDebug::toString(help->frameGeometry()), QDebug::toString(screen))));
+    if (screen.width() >= w->frameGeometry().right() + 8 + help->width()) QVERIFY(help->x() > w->frameGeometry().right());
 }
 
 void ShellTest::f1OpensTheTopicOfTheActiveWindowOrMenu() {
