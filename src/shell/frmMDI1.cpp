@@ -437,10 +437,13 @@ void frmMDI1::closeEvent(QCloseEvent* event) {
 bool frmMDI1::eventFilter(QObject* watched, QEvent* event) {
     auto* button = qobject_cast<QPushButton*>(watched);
     if (button && button->parentWidget() == Picture1) {
-        // A menu closing hands the focus back without moving it; the menu's
-        // help line stays.
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A menu, or the menu bar browsed from the keyboard, hands the focus
+        // back without moving it; the menu's help line stays.
+        const auto returnsFromMenu = [event] {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+        };
+        if (event->type() == QEvent::FocusIn && !returnsFromMenu()) {
             setHelpText(button->property("helpLine").toString());
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

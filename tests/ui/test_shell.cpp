@@ -203,6 +203,14 @@ void ShellTest::openingAMenuWritesItsHelpLine() {
         QCOMPARE(QApplication::focusWidget(), w->cmdOpen);
         QCOMPARE(w->helpText(), line);
     }
+    // The same from the keyboard: Alt+W, then Esc closes the menu and Esc
+    // leaves the menu bar.
+    QTest::keyClick(w->cmdOpen, Qt::Key_W, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([w] { return QApplication::activePopupWidget() == w->mnuWin; }));
+    QTest::keyClick(w->mnuWin, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), w->cmdOpen);
+    QCOMPARE(w->helpText(), kHelpWindowMenu);
 }
 
 void ShellTest::menusCarryTheirCaptionsAndShortcuts() {
