@@ -453,7 +453,7 @@ bool frmRoster::save() {
 void frmRoster::mnuPrint_Click() {
     Printer& printer = services::printer();
     if (!printer.available()) {
-        Ask().message(this, kNoPrinterMessage, MsgIcon::Exclamation);
+        Ask().message(this, kRosterNoPrinterMessage, MsgIcon::Exclamation);
         return;
     }
     if (!savedLines_) return;

@@ -640,7 +640,7 @@ void RosterTest::printWithoutAPrinterSaysSo() {
     Session s;
     s.env.printer.isAvailable = false;
     s.roster->mnuPrint->trigger();
-    QCOMPARE(s.messages(), QStringList{kNoPrinterMessage});
+    QCOMPARE(s.messages(), QStringList{kRosterNoPrinterMessage});
     QVERIFY(s.env.printer.jobs.isEmpty());
 }
 
