@@ -445,11 +445,18 @@ bool frmMDI1::eventFilter(QObject* watched, QEvent* event) {
         };
         if (event->type() == QEvent::FocusIn && !returnsFromMenu()) {
             setHelpText(button->property("helpLine").toString());
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            // Exit is the frame's Cancel button.
-            cmdExit->click();
-            return true;
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                // Exit is the frame's Cancel button.
+                cmdExit->click();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Enter presses the button that has the focus, as Space does.
+                button->click();
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void helpMenuItemsOpenTheirTopics();
     void f1OpensTheTopicOfTheActiveWindowOrMenu();
     void escapeOnAToolbarButtonExits();
+    void enterPressesTheFocusedToolbarButton();
     void exitDeletesScratchFilesAndWritesSettings();
     void exitReportsASettingsFileItCannotWrite();
     void exitAsksEveryChildAndStopsWhenOneRefuses();
@@ -313,6 +314,21 @@ void ShellTest::escapeOnAToolbarButtonExits() {
     QTest::keyClick(w->cmdExit, Qt::Key_Escape);
     QCOMPARE(env.quitCount, 1);
     QVERIFY(env.readFile(env.settingsPath()).endsWith("[Status]\r\nDisabled\r\n"));
+}
+
+void ShellTest::enterPressesTheFocusedToolbarButton() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QApplication::setActiveWindow(w);
+    w->cmdRoster->setFocus();
+    QTest::keyClick(w->cmdRoster, Qt::Key_Return);
+    const QList<ChildWindow*> children = w->childrenInLoadOrder();
+    QCOMPARE(children.size(), 1);
+    QCOMPARE(children.first()->objectName(), QStringLiteral("frmRoster"));
+    w->cmdExit->setFocus();
+    QTest::keyClick(w->cmdExit, Qt::Key_Enter);
+    QCOMPARE(env.quitCount, 1);
 }
 
 void ShellTest::exitDeletesScratchFilesAndWritesSettings() {
