@@ -24,7 +24,7 @@ std::optional<std::int16_t> SettingNumber(std::string_view line) {
     return static_cast<std::int16_t>(v);
 }
 
-void ParseSettings(std::string_view bytes, Settings& settings) {
+bool ParseSettings(std::string_view bytes, Settings& settings) {
     const std::vector<std::string> lines = ReadLines(bytes);
     std::size_t i = 0;
     auto next = [&](std::string& out) {
@@ -36,26 +36,27 @@ void ParseSettings(std::string_view bytes, Settings& settings) {
     while (next(line)) {
         if (line == "[Root]") {
             std::string root;
-            if (!next(root)) return;
+            if (!next(root)) return false;
             settings.rootFolder = Trim(root);
         } else if (line == "[Font]") {
-            if (!next(settings.font.name)) return;
+            if (!next(settings.font.name)) return false;
             // A number that does not fit 16 bits is a reading error: reading
             // stops and what was read so far stays in force.
             for (std::int16_t* field : {&settings.font.size, &settings.font.bold, &settings.font.italic}) {
                 std::string text;
-                if (!next(text)) return;
+                if (!next(text)) return false;
                 auto value = SettingNumber(text);
-                if (!value) return;
+                if (!value) return false;
                 *field = *value;
             }
         } else if (line == "[Status]") {
             std::string status;
-            if (!next(status)) return;
+            if (!next(status)) return false;
             if (status == "Disabled") settings.statusEnabled = false;
             else if (status == "Enabled") settings.statusEnabled = true;
         }
     }
+    return true;
 }
 
 std::string FormatSettings(const std::string& rootFolder, const FontSetting& font, bool statusChecked) {

@@ -29,7 +29,9 @@ struct Settings {
 };
 
 // Applies the reading rules to a whole file's bytes, starting from settings.
-void ParseSettings(std::string_view bytes, Settings& settings);
+// False when reading stopped on an error (a section cut short by the end of
+// the file, a number beyond 16 bits); what was read before it stays.
+bool ParseSettings(std::string_view bytes, Settings& settings);
 
 // The eleven lines, each ended by CR LF.
 std::string FormatSettings(const std::string& rootFolder, const FontSetting& font, bool statusChecked);

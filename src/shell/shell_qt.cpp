@@ -60,12 +60,11 @@ void LoadSettings() {
     // A file that cannot be read leaves the settings as they are, quietly.
     auto bytes = ReadWholeFile(path);
     if (!bytes) return;
-    Settings read = shell.settings;
-    ParseSettings(*bytes, read);
-    shell.settings = read;
-    if (read.statusEnabled) shell.statusChecked = *read.statusEnabled;
-    // An invalid root folder leaves the current directory where it was.
-    if (!shell.settings.rootFolder.empty()) QDir::setCurrent(RootFolder());
+    const bool complete = ParseSettings(*bytes, shell.settings);
+    if (shell.settings.statusEnabled) shell.statusChecked = *shell.settings.statusEnabled;
+    // Reading that stopped on an error skips the change of folder, as does an
+    // invalid root folder: the current directory stays where it was.
+    if (complete && !shell.settings.rootFolder.empty()) QDir::setCurrent(RootFolder());
 }
 
 void ExitProgram() {

@@ -8,9 +8,10 @@
 namespace orvanta {
 namespace {
 
-Settings Parse(const std::string& bytes) {
+Settings Parse(const std::string& bytes, bool* complete = nullptr) {
     Settings s;
-    ParseSettings(bytes, s);
+    const bool done = ParseSettings(bytes, s);
+    if (complete) *complete = done;
     return s;
 }
 
@@ -45,6 +46,7 @@ struct ReadingCase {
     const char* root;
     FontSetting font;
     std::optional<bool> status;
+    bool complete = true;  // false: reading stopped on an error
 };
 
 TEST(SettingsFile, ReadingRules) {
@@ -62,13 +64,17 @@ TEST(SettingsFile, ReadingRules) {
         {"later section wins", "[Root]\r\n/a\r\n[Root]\r\n/b\r\n", "/b", {}, std::nullopt},
         {"unknown status changes nothing", "[Status]\r\nenabled\r\n", "", {}, std::nullopt},
         {"disabled", "[Status]\r\nDisabled\r\n", "", {}, false},
-        {"file cut short keeps what was read", "[Font]\r\nT\r\n9\r\n", "", {"T", 9, 0, 0}, std::nullopt},
+        {"file cut short keeps what was read", "[Root]\r\n/r\r\n[Font]\r\nT\r\n9\r\n", "/r", {"T", 9, 0, 0},
+         std::nullopt, false},
+        {"status header as the last line", "[Status]\r\n", "", {}, std::nullopt, false},
         {"LF-only and CR-only lines read alike", "[Root]\n/lf\r[Status]\rEnabled", "/lf", {}, true},
         {"a size beyond 16 bits stops reading", "[Font]\r\nT\r\n40000\r\n0\r\n0\r\n[Root]\r\n/x\r\n", "", {"T", 0, 0, 0},
-         std::nullopt},
+         std::nullopt, false},
     };
     for (const auto& c : cases) {
-        Settings s = Parse(c.bytes);
+        bool complete = false;
+        Settings s = Parse(c.bytes, &complete);
+        EXPECT_EQ(complete, c.complete) << c.name;
         EXPECT_EQ(s.rootFolder, c.root) << c.name;
         EXPECT_EQ(s.font, c.font) << c.name;
         EXPECT_EQ(s.statusEnabled, c.status) << c.name;
