@@ -238,7 +238,7 @@ bool frmEditor::loadFile() {
 }
 
 bool frmEditor::removeIfEmpty() {
-    if (!txtEdit->toPlainText().isEmpty()) return false;
+    if (!txtEdit->text().isEmpty()) return false;
     services::dialogs().message(this, kEmptyDocumentMessage, MsgIcon::Exclamation);
     if (FileExists(tag_)) {
         std::error_code ec;
@@ -267,7 +267,7 @@ frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIn
 }
 
 bool frmEditor::writeFile(const QString& name) {
-    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."));
+    const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."));
     if (!bytes) return false;
     Hourglass wait;
     if (auto error = WriteFileAtomic(PathOf(name), DocumentFileBytes(*bytes))) {
@@ -284,7 +284,7 @@ bool frmEditor::mnuSave_Click(int index) {
     if (index == 2 && !wrapInHtml()) return true;
     if (index == 0 && !tag_.isEmpty()) return writeFile(tag_);
     // A text that cannot be stored is reported before any name is asked for.
-    if (!EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."))) return false;
+    if (!EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."))) return false;
 
     const SaveName target = index == 2 ? askSaveName(kHtmlFilter, 1, false) : askSaveName(kSaveFilter, 3, true);
     if (target.kind == SaveName::Cancelled) {
@@ -366,7 +366,7 @@ void frmEditor::mnuPrint_Click(int index) {
         return;
     }
     QString text = choice == PrintChoice::Selection && selected ? txtEdit->textCursor().selectedText()
-                                                                : txtEdit->toPlainText();
+                                                                : txtEdit->text();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     Hourglass wait;
     const QString error =
@@ -437,7 +437,7 @@ void frmEditor::mnuDay_Click() {
 }
 
 void frmEditor::mnuOS_Click() {
-    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("No list was made."));
+    const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("No list was made."));
     if (!bytes) return;
     const std::string list = ConvertToOsList(BoxToFileText(*bytes));
     if (!FitsCapacity(list.size())) {

@@ -203,7 +203,7 @@ void FindReplace(const QString& mode) {
     if (!document) return;
     const bool replacing = search.FindMode == U16(kFindReplaceCaption) && dialog;
     for (;;) {
-        const std::u16string text = U16(document->txtEdit->toPlainText());
+        const std::u16string text = U16(document->txtEdit->text());
         const auto found = FindFrom(text, search.FindText, search.FindStart, search.FindCompare);
         if (!found) break;
         const int length = static_cast<int>(search.FindText.size());

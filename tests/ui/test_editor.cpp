@@ -171,7 +171,8 @@ void EditorTest::openCurrentFileCreatesThisMonthsFile() {
 
 void EditorTest::savedFileReopensWithTheSameBytes() {
     Program p;
-    const QByteArray bytes("Gare \xE9t\xE9 \x81\x80\r\n03/15/97 x\r\n", 25);
+    // Accented letters, unassigned bytes, a no-break space and control bytes.
+    const QByteArray bytes("Gare \xE9t\xE9 \x81\x80\r\n03/15/97\xA0x\t\x0C\x00\x1A\r\n", 29);
     frmEditor* doc = p.open(QStringLiteral("REC9703.TXT"), bytes);
     QVERIFY(doc->Saved);
     p.key(Qt::Key_S, Qt::ControlModifier);
