@@ -269,8 +269,15 @@ frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIn
 bool frmEditor::writeFile(const QString& name) {
     const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."));
     if (!bytes) return false;
+    const std::string fileBytes = DocumentFileBytes(*bytes);
+    // A file opened at the load limit is already past what a document may
+    // hold: written with its final line end it would no longer open.
+    if (fileBytes.size() > kLoadLimitBytes) {
+        refuseGrowth(fileBytes.size() - kCrLf.size());
+        return false;
+    }
     Hourglass wait;
-    if (auto error = WriteFileAtomic(PathOf(name), DocumentFileBytes(*bytes))) {
+    if (auto error = WriteFileAtomic(PathOf(name), fileBytes)) {
         services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
                                     MsgIcon::Critical);
         return false;

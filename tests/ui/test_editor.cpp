@@ -81,6 +81,18 @@ void EditorTest::openRefusesFilesOverTheLoadLimit() {
     if (opens) {
         QCOMPARE(Text(p.documents().first()).size(), size);
         QVERIFY(p.env.dialogs.messages.isEmpty());
+        // Saved as it is, with the line end saving adds, it would not open
+        // again: the save is refused and the file kept.
+        p.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(p.env.dialogs.messages.size(), 1);
+        QVERIFY(p.env.dialogs.messages.first().text.startsWith(QStringLiteral(
+            "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n")));
+        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size, 'x'));
+        p.key(Qt::Key_Delete);
+        p.key(Qt::Key_Delete);
+        p.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size - 2, 'x') + "\r\n");
+        QVERIFY(p.documents().first()->Saved);
     } else {
         QCOMPARE(p.env.dialogs.messageTexts(),
                  QStringList{QStringLiteral("File is too large for Orvanta 1.0.  View and Edit file in another text "
