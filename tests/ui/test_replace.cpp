@@ -107,6 +107,8 @@ void ReplaceTest::letterCase_data() {
                                       << false << 9;
     QTest::newRow("accented, case sensitive") << QStringLiteral("RUE DE L'\u00C9GLISE")
                                               << QStringLiteral("\u00e9glise") << true << -1;
+    QTest::newRow("a no-break space is not a blank") << QStringLiteral("A\u00A0B C") << QStringLiteral(" ") << false
+                                                     << 3;
 }
 
 void ReplaceTest::letterCase() {
