@@ -266,18 +266,22 @@ frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIn
     }
 }
 
-bool frmEditor::writeFile(const QString& name) {
+std::optional<std::string> frmEditor::fileBytes() {
     const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."));
-    if (!bytes) return false;
-    const std::string fileBytes = DocumentFileBytes(*bytes);
+    if (!bytes) return std::nullopt;
+    std::string file = DocumentFileBytes(*bytes);
     // A file opened at the load limit is already past what a document may
     // hold: written with its final line end it would no longer open.
-    if (fileBytes.size() > kLoadLimitBytes) {
-        refuseGrowth(fileBytes.size() - kCrLf.size());
-        return false;
+    if (file.size() > kLoadLimitBytes) {
+        refuseGrowth(file.size() - kCrLf.size());
+        return std::nullopt;
     }
+    return file;
+}
+
+bool frmEditor::writeFile(const QString& name, const std::string& bytes) {
     Hourglass wait;
-    if (auto error = WriteFileAtomic(PathOf(name), fileBytes)) {
+    if (auto error = WriteFileAtomic(PathOf(name), bytes)) {
         services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
                                     MsgIcon::Critical);
         return false;
@@ -289,18 +293,19 @@ bool frmEditor::writeFile(const QString& name) {
 bool frmEditor::mnuSave_Click(int index) {
     if (removeIfEmpty()) return true;
     if (index == 2 && !wrapInHtml()) return true;
-    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_);
     // A text that cannot be stored is reported before any name is asked for.
-    if (!EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."))) return false;
+    const auto bytes = fileBytes();
+    if (!bytes) return false;
+    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_, *bytes);
 
     const SaveName target = index == 2 ? askSaveName(kHtmlFilter, 1, false) : askSaveName(kSaveFilter, 3, true);
     if (target.kind == SaveName::Cancelled) {
         Saved = false;
         return true;
     }
-    if (target.kind == SaveName::Keep) return writeFile(tag_);
+    if (target.kind == SaveName::Keep) return writeFile(tag_, *bytes);
     // Rebound only once written: a failed save leaves the window as it was.
-    if (!writeFile(target.name)) return false;
+    if (!writeFile(target.name, *bytes)) return false;
     bindTo(target.name, kSavedCaptionPrefix + target.name);
     return true;
 }

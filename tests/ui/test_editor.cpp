@@ -88,6 +88,10 @@ void EditorTest::openRefusesFilesOverTheLoadLimit() {
         QVERIFY(p.env.dialogs.messages.first().text.startsWith(QStringLiteral(
             "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n")));
         QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size, 'x'));
+        // Save As says so before asking for a name.
+        p.key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(p.env.dialogs.messages.size(), 2);
+        QVERIFY(p.env.dialogs.saveRequests.isEmpty());
         p.key(Qt::Key_Delete);
         p.key(Qt::Key_Delete);
         p.key(Qt::Key_S, Qt::ControlModifier);
