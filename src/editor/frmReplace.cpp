@@ -168,7 +168,10 @@ void OpenFindDialog(frmEditor* document, bool replace) {
     dialog->tag = document->windowTitle();
     dialog->show();
     if (!replace) dialog->useFindLayout();
-    const QString selected = document->txtEdit->textCursor().selectedText();
+    // A selection marks its line breaks as paragraph separators; the text
+    // searched holds "\n".
+    QString selected = document->txtEdit->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!selected.isEmpty()) dialog->txtSR[0]->setText(selected);
     if (!dialog->txtSR[0]->text().isEmpty()) dialog->txtSR[0]->selectAll();
     dialog->raise();

@@ -59,6 +59,7 @@ class ReplaceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void findThenFindNextStepsThroughEveryOccurrence();
+    void selectionOverALineBreakIsFoundAgain();
     void letterCase_data();
     void letterCase();
     void nothingToFind();
@@ -94,6 +95,18 @@ void ReplaceTest::findThenFindNextStepsThroughEveryOccurrence() {
     QVERIFY(!doc->mnuFindNext->isEnabled());
     QVERIFY(!TheSearch().pending());
     QVERIFY(doc->Saved);
+}
+
+void ReplaceTest::selectionOverALineBreakIsFoundAgain() {
+    Program p;
+    frmEditor* doc = p.document(QStringLiteral("x ab\ncd ab\ncd"));
+    p.select(2, 5);
+    p.press(doc, Qt::Key_F, Qt::ControlModifier);
+    p.ok();
+    QVERIFY(p.env.dialogs.messages.isEmpty());
+    QCOMPARE(Selection(doc), qMakePair(2, 5));
+    p.press(doc, Qt::Key_F3);
+    QCOMPARE(Selection(doc), qMakePair(8, 5));
 }
 
 void ReplaceTest::letterCase_data() {
