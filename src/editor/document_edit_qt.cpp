@@ -44,6 +44,13 @@ DocumentEdit::DocumentEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setPalette(colours);
 }
 
+QString DocumentEdit::text() const {
+    QString raw = document()->toRawText();
+    for (QChar& c : raw)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    return raw;
+}
+
 std::size_t DocumentEdit::storedSize() const {
     const QTextDocument* doc = document();
     // characterCount() counts one separator per block, the last one included.

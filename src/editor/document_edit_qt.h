@@ -11,6 +11,9 @@ class DocumentEdit : public QPlainTextEdit {
 public:
     explicit DocumentEdit(QWidget* parent = nullptr);
 
+    // The text with "\n" line breaks and every other character as it is.
+    // toPlainText() would turn no-break spaces into blanks and lose them.
+    QString text() const;
     // Bytes the text takes on disk before the final line end of a save.
     std::size_t storedSize() const;
     // Size the text would take with the selection replaced by text.

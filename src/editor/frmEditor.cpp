@@ -238,7 +238,7 @@ bool frmEditor::loadFile() {
 }
 
 bool frmEditor::removeIfEmpty() {
-    if (!txtEdit->toPlainText().isEmpty()) return false;
+    if (!txtEdit->text().isEmpty()) return false;
     services::dialogs().message(this, kEmptyDocumentMessage, MsgIcon::Exclamation);
     if (FileExists(tag_)) {
         std::error_code ec;
@@ -266,11 +266,22 @@ frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIn
     }
 }
 
-bool frmEditor::writeFile(const QString& name) {
-    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."));
-    if (!bytes) return false;
+std::optional<std::string> frmEditor::fileBytes() {
+    const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was written."));
+    if (!bytes) return std::nullopt;
+    std::string file = DocumentFileBytes(*bytes);
+    // A file opened at the load limit is already past what a document may
+    // hold: written with its final line end it would no longer open.
+    if (file.size() > kLoadLimitBytes) {
+        refuseGrowth(file.size() - kCrLf.size());
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool frmEditor::writeFile(const QString& name, const std::string& bytes) {
     Hourglass wait;
-    if (auto error = WriteFileAtomic(PathOf(name), DocumentFileBytes(*bytes))) {
+    if (auto error = WriteFileAtomic(PathOf(name), bytes)) {
         services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
                                     MsgIcon::Critical);
         return false;
@@ -282,18 +293,19 @@ bool frmEditor::writeFile(const QString& name) {
 bool frmEditor::mnuSave_Click(int index) {
     if (removeIfEmpty()) return true;
     if (index == 2 && !wrapInHtml()) return true;
-    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_);
     // A text that cannot be stored is reported before any name is asked for.
-    if (!EncodedText(this, txtEdit->toPlainText(), QStringLiteral("Nothing was written."))) return false;
+    const auto bytes = fileBytes();
+    if (!bytes) return false;
+    if (index == 0 && !tag_.isEmpty()) return writeFile(tag_, *bytes);
 
     const SaveName target = index == 2 ? askSaveName(kHtmlFilter, 1, false) : askSaveName(kSaveFilter, 3, true);
     if (target.kind == SaveName::Cancelled) {
         Saved = false;
         return true;
     }
-    if (target.kind == SaveName::Keep) return writeFile(tag_);
+    if (target.kind == SaveName::Keep) return writeFile(tag_, *bytes);
     // Rebound only once written: a failed save leaves the window as it was.
-    if (!writeFile(target.name)) return false;
+    if (!writeFile(target.name, *bytes)) return false;
     bindTo(target.name, kSavedCaptionPrefix + target.name);
     return true;
 }
@@ -366,7 +378,7 @@ void frmEditor::mnuPrint_Click(int index) {
         return;
     }
     QString text = choice == PrintChoice::Selection && selected ? txtEdit->textCursor().selectedText()
-                                                                : txtEdit->toPlainText();
+                                                                : txtEdit->text();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     Hourglass wait;
     const QString error =
@@ -437,7 +449,7 @@ void frmEditor::mnuDay_Click() {
 }
 
 void frmEditor::mnuOS_Click() {
-    const auto bytes = EncodedText(this, txtEdit->toPlainText(), QStringLiteral("No list was made."));
+    const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("No list was made."));
     if (!bytes) return;
     const std::string list = ConvertToOsList(BoxToFileText(*bytes));
     if (!FitsCapacity(list.size())) {

@@ -3,6 +3,8 @@
 // with its own menus for saving, printing, searching and the report utilities.
 #include <QString>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "shell/child_window_qt.h"
 
@@ -92,7 +94,10 @@ private:
     // Save As HTML's title question and page head and tail; false when it
     // ends there.
     bool wrapInHtml();
-    bool writeFile(const QString& name);
+    // What a save writes; nullopt, after saying why, when the text cannot be
+    // stored or would no longer open.
+    std::optional<std::string> fileBytes();
+    bool writeFile(const QString& name, const std::string& bytes);
     // Asks about unsaved changes and saves on Yes; false when that save failed.
     bool offerToSave();
     // The Close command's steps; false when the window must stay open.

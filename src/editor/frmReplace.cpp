@@ -168,7 +168,10 @@ void OpenFindDialog(frmEditor* document, bool replace) {
     dialog->tag = document->windowTitle();
     dialog->show();
     if (!replace) dialog->useFindLayout();
-    const QString selected = document->txtEdit->textCursor().selectedText();
+    // A selection marks its line breaks as paragraph separators; the text
+    // searched holds "\n".
+    QString selected = document->txtEdit->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!selected.isEmpty()) dialog->txtSR[0]->setText(selected);
     if (!dialog->txtSR[0]->text().isEmpty()) dialog->txtSR[0]->selectAll();
     dialog->raise();
@@ -203,7 +206,7 @@ void FindReplace(const QString& mode) {
     if (!document) return;
     const bool replacing = search.FindMode == U16(kFindReplaceCaption) && dialog;
     for (;;) {
-        const std::u16string text = U16(document->txtEdit->toPlainText());
+        const std::u16string text = U16(document->txtEdit->text());
         const auto found = FindFrom(text, search.FindText, search.FindStart, search.FindCompare);
         if (!found) break;
         const int length = static_cast<int>(search.FindText.size());

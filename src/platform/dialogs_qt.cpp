@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -47,6 +48,11 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
 
 }  // namespace
 
+int TitleBarWidth(const QFontMetrics& metrics, const QString& title) {
+    // Window managers draw titles bold, beside an icon and three buttons.
+    return metrics.horizontalAdvance(title) * 5 / 4 + 8 * metrics.height();
+}
+
 QStringList QtNameFilters(const QString& vbFilter) {
     const QStringList parts = vbFilter.split('|');
     QStringList filters;
@@ -71,6 +77,10 @@ QStringList QtNameFilters(const QString& vbFilter) {
 MsgResult QtDialogs::message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons,
                              const QString& title, std::optional<MsgResult> defaultButton) {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::NoButton, parent);
+    // A short text makes a box too narrow for its own title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(QFontMetrics(box.font()), title), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     struct Choice { MsgResult result; QString caption; QMessageBox::ButtonRole role; };
     QList<Choice> choices;
     switch (buttons) {
@@ -100,10 +110,22 @@ MsgResult QtDialogs::message(QWidget* parent, const QString& text, MsgIcon icon,
 
 std::optional<QString> QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                            const QString& defaultText) {
-    bool ok = false;
-    QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // Qt sizes the box for the prompt alone: the proposed answer and the
+    // title would show only in part.
+    // The dialog's layout sets its minimum size, so the text box carries it.
+    const QFontMetrics metrics(dialog.font());
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(std::max(metrics.horizontalAdvance(defaultText) + 4 * metrics.averageCharWidth(),
+                                       TitleBarWidth(metrics, title) - margins.left() - margins.right()));
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 QString QtDialogs::openFile(QWidget* parent, const FileDialogRequest& request) {

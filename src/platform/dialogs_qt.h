@@ -8,6 +8,7 @@
 #include <optional>
 
 class QFontDialog;
+class QFontMetrics;
 class QWidget;
 
 namespace orvanta {
@@ -62,6 +63,9 @@ public:
 // "All Files (*.*)|*.*|Text (*.txt)|*.txt" -> Qt name filters; patterns are
 // offered in both letter cases, as the names on disk may use either.
 QStringList QtNameFilters(const QString& vbFilter);
+
+// Width a dialog needs so that the window manager shows its whole title.
+int TitleBarWidth(const QFontMetrics& metrics, const QString& title);
 
 // Qt's font dialog has no size range of its own: its size list is trimmed to
 // the range, again whenever the family changes, and typed sizes are held to it.

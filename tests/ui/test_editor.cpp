@@ -81,6 +81,22 @@ void EditorTest::openRefusesFilesOverTheLoadLimit() {
     if (opens) {
         QCOMPARE(Text(p.documents().first()).size(), size);
         QVERIFY(p.env.dialogs.messages.isEmpty());
+        // Saved as it is, with the line end saving adds, it would not open
+        // again: the save is refused and the file kept.
+        p.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(p.env.dialogs.messages.size(), 1);
+        QVERIFY(p.env.dialogs.messages.first().text.startsWith(QStringLiteral(
+            "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n")));
+        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size, 'x'));
+        // Save As says so before asking for a name.
+        p.key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(p.env.dialogs.messages.size(), 2);
+        QVERIFY(p.env.dialogs.saveRequests.isEmpty());
+        p.key(Qt::Key_Delete);
+        p.key(Qt::Key_Delete);
+        p.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size - 2, 'x') + "\r\n");
+        QVERIFY(p.documents().first()->Saved);
     } else {
         QCOMPARE(p.env.dialogs.messageTexts(),
                  QStringList{QStringLiteral("File is too large for Orvanta 1.0.  View and Edit file in another text "
@@ -171,7 +187,8 @@ void EditorTest::openCurrentFileCreatesThisMonthsFile() {
 
 void EditorTest::savedFileReopensWithTheSameBytes() {
     Program p;
-    const QByteArray bytes("Gare \xE9t\xE9 \x81\x80\r\n03/15/97 x\r\n", 25);
+    // Accented letters, unassigned bytes, a no-break space and control bytes.
+    const QByteArray bytes("Gare \xE9t\xE9 \x81\x80\r\n03/15/97\xA0x\t\x0C\x00\x1A\r\n", 29);
     frmEditor* doc = p.open(QStringLiteral("REC9703.TXT"), bytes);
     QVERIFY(doc->Saved);
     p.key(Qt::Key_S, Qt::ControlModifier);

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QListView>
 #include <QPrinter>
 #include <QStringListModel>
@@ -16,6 +18,21 @@
 #include "platform/ui_qt.h"
 
 using namespace orvanta;
+
+namespace {
+
+// The box the user answers, looked at while it is shown and then closed.
+template <typename Look>
+void WhileShown(Look look) {
+    QTimer::singleShot(0, [look] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        look(box);
+        box->close();
+    });
+}
+
+}  // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -99,6 +116,36 @@ private Q_SLOTS:
         QCOMPARE(offered(), expected);
         dialog.setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 12));  // the list is rebuilt for a new family
         QCOMPARE(offered(), expected);
+    }
+
+    void inputBoxShowsTheWholeProposalAndTitle() {
+        const QString proposal = QStringLiteral("Vavidiv Ired - September, 1997");
+        const QString title = QStringLiteral("Save As HTML File");
+        bool looked = false;
+        WhileShown([&](QWidget* box) {
+            auto* edit = box->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            QCOMPARE(edit->text(), proposal);
+            QVERIFY(edit->width() > edit->fontMetrics().horizontalAdvance(proposal));
+            QVERIFY(box->width() >= TitleBarWidth(box->fontMetrics(), title));
+            looked = true;
+        });
+        QtDialogs dialogs;
+        QCOMPARE(dialogs.inputBox(nullptr, QStringLiteral("Enter Title of HTML Document"), title, proposal),
+                 std::optional<QString>());
+        QVERIFY(looked);
+    }
+
+    void shortMessageBoxIsWideEnoughForItsTitle() {
+        bool looked = false;
+        WhileShown([&](QWidget* box) {
+            QVERIFY(box->width() >= TitleBarWidth(box->fontMetrics(), kAppTitle));
+            looked = true;
+        });
+        QtDialogs qt;
+        Dialogs& dialogs = qt;
+        dialogs.message(nullptr, QStringLiteral("Find Complete"));
+        QVERIFY(looked);
     }
 
     void printingToAPdfFileKeepsTheLines() {

@@ -59,6 +59,7 @@ class ReplaceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void findThenFindNextStepsThroughEveryOccurrence();
+    void selectionOverALineBreakIsFoundAgain();
     void letterCase_data();
     void letterCase();
     void nothingToFind();
@@ -96,6 +97,18 @@ void ReplaceTest::findThenFindNextStepsThroughEveryOccurrence() {
     QVERIFY(doc->Saved);
 }
 
+void ReplaceTest::selectionOverALineBreakIsFoundAgain() {
+    Program p;
+    frmEditor* doc = p.document(QStringLiteral("x ab\ncd ab\ncd"));
+    p.select(2, 5);
+    p.press(doc, Qt::Key_F, Qt::ControlModifier);
+    p.ok();
+    QVERIFY(p.env.dialogs.messages.isEmpty());
+    QCOMPARE(Selection(doc), qMakePair(2, 5));
+    p.press(doc, Qt::Key_F3);
+    QCOMPARE(Selection(doc), qMakePair(8, 5));
+}
+
 void ReplaceTest::letterCase_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("find");
@@ -107,6 +120,8 @@ void ReplaceTest::letterCase_data() {
                                       << false << 9;
     QTest::newRow("accented, case sensitive") << QStringLiteral("RUE DE L'\u00C9GLISE")
                                               << QStringLiteral("\u00e9glise") << true << -1;
+    QTest::newRow("a no-break space is not a blank") << QStringLiteral("A\u00A0B C") << QStringLiteral(" ") << false
+                                                     << 3;
 }
 
 void ReplaceTest::letterCase() {
