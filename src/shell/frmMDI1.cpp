@@ -1,5 +1,6 @@
 #include "shell/frmMDI1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -264,7 +265,18 @@ QMdiSubWindow* frmMDI1::addChild(ChildWindow* child) {
     loadOrder_ << window;
     connect(window, &QObject::destroyed, this, [this, window] {
         loadOrder_.removeAll(window);
-        if (mdiArea_->subWindowList().isEmpty()) showMenusOf(nullptr);
+        if (!mdiArea_->subWindowList().isEmpty()) return;
+        showMenusOf(nullptr);
+        // With the last child gone nothing holds the focus; give it to the
+        // toolbar so its keys (Esc for Exit among them) work at once.
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::focusWidget() || !isActiveWindow()) return;
+            for (QPushButton* button : {cmdOpen, cmdSearch, cmdRoster, cmdExit})
+                if (button->isEnabled()) {
+                    button->setFocus();
+                    return;
+                }
+        });
     });
     window->show();
     mdiArea_->setActiveSubWindow(window);

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void helpMenuItemsOpenTheirTopics();
     void f1OpensTheTopicOfTheActiveWindowOrMenu();
     void escapeOnAToolbarButtonExits();
+    void toolbarTakesTheFocusWhenTheLastChildCloses();
     void enterPressesTheFocusedToolbarButton();
     void exitDeletesScratchFilesAndWritesSettings();
     void exitReportsASettingsFileItCannotWrite();
@@ -139,6 +140,18 @@ void ShellTest::startupMakesTheRootFolderCurrentAndIgnoresAMissingOne() {
     QCOMPARE(QDir::currentPath(), before);
     QCOMPARE(DefaultFont().name, std::string("Courier New"));
     QVERIFY(w->statusBarShown());
+    delete other.main;
+    other.main = nullptr;
+
+    // Reading that stops on an error (here the file ends inside [Font]) keeps
+    // what it read but does not change the folder.
+    UiTestEnv cut;
+    cut.writeRawSettings("[Status]\r\nEnabled\r\n[Root]\r\n" + cut.root().toUtf8() + "\r\n[Font]\r\nCourier New\r\n");
+    QDir::setCurrent(QDir::tempPath());
+    frmMDI1* c = cut.start();
+    QCOMPARE(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());
+    QCOMPARE(RootFolder(), cut.root());
+    QVERIFY(c->statusBarShown());
 }
 
 void ShellTest::statusBarToggleStopsAndRestartsTheClock() {
@@ -328,6 +341,21 @@ void ShellTest::enterPressesTheFocusedToolbarButton() {
     QCOMPARE(children.first()->objectName(), QStringLiteral("frmRoster"));
     w->cmdExit->setFocus();
     QTest::keyClick(w->cmdExit, Qt::Key_Enter);
+    QCOMPARE(env.quitCount, 1);
+}
+
+void ShellTest::toolbarTakesTheFocusWhenTheLastChildCloses() {
+    UiTestEnv env;
+    env.writeSettings();
+    frmMDI1* w = env.start();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* child = new PlainChild(QStringLiteral("Only"));
+    QMdiSubWindow* sub = w->addChild(child);
+    child->setFocus();
+    sub->close();
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(env.quitCount, 1);
 }
 
