@@ -59,14 +59,14 @@ QIcon RootIcon(const char* file) {
 std::optional<std::string> EncodedText(QWidget* parent, const QString& text, const QString& what) {
     std::string bytes;
     int bad = 0;
-    QChar badChar;
+    char32_t badChar = 0;
     if (ToCp1252(text, bytes, &bad, &badChar)) return bytes;
     const int line = static_cast<int>(text.left(bad).count(QLatin1Char('\n'))) + 1;
     services::dialogs().message(
         parent,
         QStringLiteral("The character \"%1\" (U+%2) on line %3 cannot be stored in a report file.  %4")
-            .arg(badChar)
-            .arg(badChar.unicode(), 4, 16, QLatin1Char('0'))
+            .arg(CharacterText(badChar))
+            .arg(static_cast<uint>(badChar), 4, 16, QLatin1Char('0'))
             .arg(line)
             .arg(what),
         MsgIcon::Exclamation);

@@ -64,7 +64,7 @@ QString FromCp1252(std::string_view bytes) {
     return out;
 }
 
-bool ToCp1252(const QString& text, std::string& out, int* badIndex, QChar* badChar) {
+bool ToCp1252(const QString& text, std::string& out, int* badIndex, char32_t* badChar) {
     out.clear();
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -73,7 +73,11 @@ bool ToCp1252(const QString& text, std::string& out, int* badIndex, QChar* badCh
         auto byte = ch.isSurrogate() ? std::nullopt : UnicodeToCp1252(ch.unicode());
         if (!byte) {
             if (badIndex) *badIndex = i;
-            if (badChar) *badChar = ch;
+            // Name the whole character, both halves of a surrogate pair.
+            if (badChar)
+                *badChar = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(ch, text[i + 1])
+                               : ch.unicode();
             return false;
         }
         out.push_back(static_cast<char>(*byte));

@@ -29,8 +29,10 @@ void InstallFontSubstitutions();
 
 QString FromCp1252(std::string_view bytes);
 // False when text holds a character the code page cannot store; then
-// badIndex/badChar tell which.
-bool ToCp1252(const QString& text, std::string& out, int* badIndex = nullptr, QChar* badChar = nullptr);
+// badIndex (in UTF-16 units) and badChar (the code point) tell which.
+bool ToCp1252(const QString& text, std::string& out, int* badIndex = nullptr, char32_t* badChar = nullptr);
+// A code point as text, for messages that name it.
+inline QString CharacterText(char32_t code) { return QString::fromUcs4(&code, 1); }
 
 // The wait cursor for as long as the guard lives.
 class Hourglass {

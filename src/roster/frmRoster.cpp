@@ -335,7 +335,7 @@ void frmRoster::showTexts(const RosterGrid& texts) {
         }
 }
 
-std::optional<RosterGrid> frmRoster::gridBytes(CellPos* badCell, QChar* badChar) const {
+std::optional<RosterGrid> frmRoster::gridBytes(CellPos* badCell, char32_t* badChar) const {
     RosterGrid bytes;
     for (int r = 1; r <= kRosterLines; ++r)
         for (int c = 0; c < kRosterColumns; ++c) {
@@ -351,14 +351,14 @@ std::optional<RosterGrid> frmRoster::gridBytes(CellPos* badCell, QChar* badChar)
 
 std::optional<RosterLines> frmRoster::storableLines() {
     CellPos badCell;
-    QChar badChar;
+    char32_t badChar = 0;
     const auto bytes = gridBytes(&badCell, &badChar);
     if (!bytes) {
         Ask().message(this,
                       QStringLiteral("Row %1, column %2 holds the character \"%3\", which a roster file "
                                      "cannot store.  The roster was not saved.")
                           .arg(badCell.row)
-                          .arg(ColumnName(badCell.column), QString(badChar)),
+                          .arg(ColumnName(badCell.column), CharacterText(badChar)),
                       MsgIcon::Exclamation);
         return std::nullopt;
     }

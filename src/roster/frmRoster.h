@@ -83,7 +83,7 @@ private:
     RosterGrid gridTexts() const;
     void showTexts(const RosterGrid& texts);
     // The cells in Windows-1252; empty when a cell holds a character it lacks.
-    std::optional<RosterGrid> gridBytes(CellPos* badCell = nullptr, QChar* badChar = nullptr) const;
+    std::optional<RosterGrid> gridBytes(CellPos* badCell = nullptr, char32_t* badChar = nullptr) const;
     // The cells as roster bytes; empty (after saying why) when one cannot be stored.
     std::optional<RosterLines> storableLines();
     bool unsavedChanges() const;

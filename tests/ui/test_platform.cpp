@@ -84,12 +84,14 @@ private Q_SLOTS:
         QCOMPARE(FromCp1252("\x80 caf\xE9"), QString::fromUtf8("\u20AC caf\u00E9"));
 
         int index = -1;
-        QChar bad;
+        char32_t bad = 0;
         QVERIFY(!ToCp1252(QString::fromUtf8("ok \u4E2D"), back, &index, &bad));
         QCOMPARE(index, 3);
-        QCOMPARE(bad, QChar(0x4E2D));
-        QVERIFY(!ToCp1252(QString::fromUtf8("\U0001F682"), back, &index, &bad));  // outside the BMP
-        QCOMPARE(index, 0);
+        QCOMPARE(bad, U'\u4E2D');
+        QVERIFY(!ToCp1252(QString::fromUtf8("a\U0001F682"), back, &index, &bad));  // outside the BMP
+        QCOMPARE(index, 1);
+        QCOMPARE(bad, U'\U0001F682');
+        QCOMPARE(CharacterText(bad), QString::fromUtf8("\U0001F682"));
     }
 
     void unitsAndColours() {
