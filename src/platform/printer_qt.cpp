@@ -36,7 +36,11 @@ QString QtPrinter::print(const QStringList& lines, const QFont& font, QPageLayou
         painter.drawText(0, y, line);
         y += metrics.lineSpacing();
     }
-    if (!painter.end()) return QStringLiteral("The printer could not finish the print job.");
+    const bool finished = painter.end();
+    // A PDF file chosen for one job is not written over by the next: that one
+    // asks for its own file.
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setOutputFileName(QString());
+    if (!finished) return QStringLiteral("The printer could not finish the print job.");
     return {};
 }
 

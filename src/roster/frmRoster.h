@@ -109,11 +109,9 @@ inline const QString kRosterDialogTitle = QStringLiteral("Roster Editor");
 inline const QString kRosterFilter = QStringLiteral("All Files (*.*)|*.* |Orvanta Roster Files (*.ros)|*.ros");
 inline const QString kTemplateRefusal = QStringLiteral(
     "Choose another file.  TEMPLATE.ROS is a necessary component file of Orvanta 1.0 that should not be edited.");
-// The editor has no print dialog of its own: a PDF file is chosen in a
-// document window's, and the shared printer keeps it.
-inline const QString kRosterNoPrinterMessage = QStringLiteral(
-    "No printer is available.  Install a printer, or print to a PDF file once from a document window "
-    "(Report File, Print): the roster editor then prints to that same file.");
+// The editor has no print dialog of its own, so it cannot offer a PDF file.
+inline const QString kRosterNoPrinterMessage =
+    QStringLiteral("No printer is available.  Install a printer to print rosters.");
 inline const QString kInsertLineQuestion = QStringLiteral(
     "Rosters are limited in length to 200 lines.  If all 200 lines contain data (i.e. roster information), "
     "inserting a line will result in the loss of the information contained in the last line.");

@@ -168,7 +168,8 @@ private Q_SLOTS:
         QVERIFY(got.contains(QStringLiteral("12/05/26 Cumberland MD line 001")));
         QVERIFY(got.contains(QStringLiteral("12/05/26 Cumberland MD line 120")));
         QVERIFY2(got.count(QLatin1Char('\f')) >= 2, "120 lines fill more than one page");
-        printer.setOutputFileName(QString());
+        // The next job must choose its own file rather than write over this one.
+        QVERIFY(printer.outputFileName().isEmpty());
     }
 
     void hourglassRestoresThePointerOnEveryExit() {
