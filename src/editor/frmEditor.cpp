@@ -30,6 +30,7 @@
 #include "platform/text_lines.h"
 #include "platform/ui_qt.h"
 #include "shell/frmMDI1.h"
+#include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"
 
@@ -93,16 +94,10 @@ frmEditor::frmEditor(QWidget* parent) : ChildWindow(parent) {
 
 void frmEditor::buildMenus() {
     auto menu = [this](const QString& caption, const char* name, int context) {
-        auto* m = new QMenu(caption, this);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setProperty("helpContext", context);
-        return m;
+        return NewMenu(this, caption, QString::fromLatin1(name), context);
     };
     auto item = [](QMenu* m, const QString& caption, const QString& name, const QKeySequence& key = {}) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
+        return NewItem(m, caption, name, key);
     };
 
     mnuF = menu(QStringLiteral("Report &File"), "mnuF", 410);

@@ -37,4 +37,12 @@ long long RoundHalfEven(double value) {
 
 bool InInt16(long long value) { return value >= -32768 && value <= 32767; }
 
+std::optional<std::int16_t> RoundToInt16(double value) {
+    // Far-off values never reach the integer conversion.
+    if (!(std::fabs(value) < 65536.0)) return std::nullopt;
+    const long long rounded = RoundHalfEven(value);
+    if (!InInt16(rounded)) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
 }  // namespace orvanta

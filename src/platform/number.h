@@ -3,6 +3,7 @@
 // leading blanks skipped, then the longest leading decimal number (optional
 // sign, digits, optional point and fraction); 0 when the text starts otherwise.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace orvanta {
@@ -14,5 +15,9 @@ long long RoundHalfEven(double value);
 
 // Whether a rounded value fits a stored 16-bit signed integer.
 bool InInt16(long long value);
+
+// value rounded half to even as a stored 16-bit integer; empty when it does
+// not fit (however large the value).
+std::optional<std::int16_t> RoundToInt16(double value);
 
 }  // namespace orvanta

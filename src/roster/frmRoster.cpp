@@ -19,6 +19,7 @@
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
 #include "shell/frmMDI1.h"
+#include "shell/menus_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -135,17 +136,9 @@ void frmRoster::buildGrid() {
 
 void frmRoster::buildMenus() {
     auto makeMenu = [this](const QString& caption, const char* name, int context) {
-        auto* menu = new QMenu(caption, this);
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->setProperty("helpContext", context);
-        return menu;
+        return NewMenu(this, caption, QString::fromLatin1(name), context);
     };
-    auto addItem = [this](QMenu* menu, const QString& caption, const QString& name, const QKeySequence& shortcut) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(shortcut);
-        return action;
-    };
+    auto addItem = NewItem;
     mnuRosterFile = makeMenu(QStringLiteral("Roster &File"), "mnuRosterFile", kFileMenuHelp);
     mnuFNew = addItem(mnuRosterFile, QStringLiteral("&New"), QStringLiteral("mnuFNew"), Qt::CTRL | Qt::Key_N);
     mnuFile[1] = addItem(mnuRosterFile, QStringLiteral("&Open"), QStringLiteral("mnuFile1"), Qt::CTRL | Qt::Key_O);

@@ -1,7 +1,6 @@
 #include "roster/roster_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/cp1252.h"
 #include "platform/number.h"
@@ -105,14 +104,7 @@ RosterCells LineToCells(const RosterLine& line) {
             line.builtBy,     line.builtDate,            line.notes};
 }
 
-std::optional<std::int16_t> NumberCell(std::string_view text) {
-    const double value = Val(text);
-    // Keep far-off values away from the integer conversion.
-    if (!(std::fabs(value) < 1e6)) return std::nullopt;
-    const long long rounded = RoundHalfEven(value);
-    if (!InInt16(rounded)) return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
+std::optional<std::int16_t> NumberCell(std::string_view text) { return RoundToInt16(Val(text)); }
 
 std::optional<RosterLine> CellsToLine(const RosterCells& cells, BadNumberCell* bad) {
     RosterLine line;

@@ -24,6 +24,7 @@
 #include "roster/frmRoster.h"
 #include "shell/child_window_qt.h"
 #include "shell/help_qt.h"
+#include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"
 
@@ -164,19 +165,14 @@ void frmMDI1::buildStatusBar() {
 }
 
 QMenu* frmMDI1::addMenu(const QString& caption, const char* name, int helpContext, const QString& helpLine) {
-    auto* menu = new QMenu(caption, this);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->setProperty("helpContext", helpContext);
+    QMenu* menu = NewMenu(this, caption, QString::fromLatin1(name), helpContext);
     connect(menu, &QMenu::aboutToShow, this, [this, helpLine] { setHelpText(helpLine); });
     mainMenus_ << menu;
     return menu;
 }
 
 QAction* frmMDI1::addItem(QMenu* menu, const QString& caption, const char* name, const QKeySequence& shortcut) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    return action;
+    return NewItem(menu, caption, QString::fromLatin1(name), shortcut);
 }
 
 void frmMDI1::buildMenus() {

@@ -19,9 +19,7 @@ std::string Trim(std::string_view s) {
 }  // namespace
 
 std::optional<std::int16_t> SettingNumber(std::string_view line) {
-    long long v = RoundHalfEven(Val(Trim(line)));
-    if (!InInt16(v)) return std::nullopt;
-    return static_cast<std::int16_t>(v);
+    return RoundToInt16(Val(Trim(line)));
 }
 
 bool ParseSettings(std::string_view bytes, Settings& settings) {

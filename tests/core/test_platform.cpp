@@ -180,6 +180,10 @@ TEST(Number, RoundsHalvesToEven) {
     EXPECT_TRUE(InInt16(32767));
     EXPECT_FALSE(InInt16(32768));
     EXPECT_FALSE(InInt16(-32769));
+    const std::pair<double, std::optional<std::int16_t>> stored[] = {
+        {32767.4, 32767}, {32767.5, std::nullopt}, {-32768.5, -32768}, {-32768.6, std::nullopt},
+        {1e30, std::nullopt}, {-1e30, std::nullopt}, {2.5, 2}};
+    for (auto [value, expected] : stored) EXPECT_EQ(RoundToInt16(value), expected) << value;
 }
 
 TEST(Files, BareFileNameTakesThePartAfterTheLastSeparator) {
