@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 CMAKE_FLAGS ?=
-DEB_PACKAGES := cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libcsv-dev \
+DEB_PACKAGES := cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libcsv-dev libfontconfig-dev \
                 xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
                 fonts-liberation fonts-dejavu-core locales-all \
                 librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev file

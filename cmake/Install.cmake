@@ -9,6 +9,9 @@ file(RELATIVE_PATH ORVANTA_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_IN
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/shell_qt.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   ORVANTA_DATA_FROM_BIN="${ORVANTA_DATA_FROM_BIN}"
   ORVANTA_INSTALL_DATA="${CMAKE_INSTALL_FULL_DATADIR}/orvanta")
+file(RELATIVE_PATH ORVANTA_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/orvanta/modules)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/statistics_module_qt.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  ORVANTA_MODULES_FROM_BIN="${ORVANTA_MODULES_FROM_BIN}")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/command_line.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   ORVANTA_VERSION="${PROJECT_VERSION}")
 
@@ -47,4 +50,21 @@ install(FILES data/desktop/org.orvanta.Orvanta.metainfo.xml DESTINATION ${CMAKE_
 install(FILES data/desktop/orvanta-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME orvanta.xml)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${ORVANTA_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES data/man/orvanta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Man pages and the changelog are installed compressed, as Debian's policy
+# asks of a package (man reads either).
+find_program(GZIP gzip REQUIRED)
+set(ORVANTA_GZIPPED)
+foreach(source IN ITEMS man/orvanta.1 man/orvanta-cli.1 doc/changelog)
+  get_filename_component(name ${source} NAME)
+  set(gz ${CMAKE_BINARY_DIR}/gz/${name}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/gz
+    COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/data/${source} > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/${source})
+  list(APPEND ORVANTA_GZIPPED ${gz})
+endforeach()
+add_custom_target(orvanta_gzipped ALL DEPENDS ${ORVANTA_GZIPPED})
+install(FILES ${CMAKE_BINARY_DIR}/gz/orvanta.1.gz ${CMAKE_BINARY_DIR}/gz/orvanta-cli.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

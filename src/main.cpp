@@ -8,6 +8,7 @@
 #include "platform/ui_qt.h"
 #include "shell/command_line.h"
 #include "shell/command_line_qt.h"
+#include "shell/font_warmup_qt.h"
 #include "shell/frmMDI1.h"
 #include "shell/shell_qt.h"
 #include "shell/startup_qt.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
                      "  xvfb-run -a orvanta\n");
         return 2;
     }
+    orvanta::FontWarmUp fonts;
     QApplication app(argc, argv);
     orvanta::StartupCheckpoint("application");
     // Qt has taken its own options out of the arguments by now.
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     orvanta::InstallFontSubstitutions();
+    // The fonts of the menus, the status line and the toolbar.
+    fonts.applicationReady({QApplication::font(), orvanta::frmMDI1::ToolbarFont()});
     orvanta::frmMDI1 window;
     orvanta::StartupCheckpoint("main window made");
     if (orvanta::StartupTraceOn())

@@ -30,8 +30,8 @@
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"
+#include "shell/statistics_module_qt.h"
 #include "signals/frmSignal.h"
-#include "stats/frmStats.h"
 #include "shell/startup_qt.h"
 
 namespace orvanta {
@@ -108,6 +108,8 @@ frmMDI1::~frmMDI1() {
     if (Shell().mainWindow == this) Shell().mainWindow = nullptr;
 }
 
+QFont frmMDI1::ToolbarFont() { return UiFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
+
 void frmMDI1::buildToolbar() {
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -116,7 +118,7 @@ void frmMDI1::buildToolbar() {
     QPalette palette = Picture1->palette();
     palette.setColor(QPalette::Window, VbColor(kToolbarBackground));
     Picture1->setPalette(palette);
-    const QFont font = UiFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont font = ToolbarFont();
     struct ButtonLayout { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
     const ButtonLayout buttons[] = {
         {&cmdOpen, "cmdOpen", "&Open", 0, 855, kHelpOpen},
@@ -445,7 +447,7 @@ void frmMDI1::mnuSetupDRep_Click() { AskDefaultMarks(); }
 void frmMDI1::mnuSetupPS_Click() { EditFavouritesList(FavouritesList::PaintSchemes); }
 void frmMDI1::mnuSearchMult_Click() { OpenSearchWindow(); }
 void frmMDI1::mnuSearchReplace2_Click() { OpenReplaceWindow(); }
-void frmMDI1::mnuSearchStats_Click() { OpenStatsWindow(); }
+void frmMDI1::mnuSearchStats_Click() { OpenStatisticsWindow(); }
 
 void frmMDI1::mnuFExit_Click() {
     for (ChildWindow* child : childrenInLoadOrder())

@@ -50,6 +50,19 @@ type_text() {
     sleep 0.3
 }
 
+# export_stats_by_model: from the main window, F5 opens the statistics
+# window with the root folder's report files selected, Enter runs, Alt+O
+# shows By Model and Alt+E asks for its CSV file; returns with that Save
+# dialog up.
+export_stats_by_model() {
+    keys F5
+    sleep 1
+    keys Return
+    sleep 1
+    keys alt+o alt+e
+    wait_window '^Export CSV$'
+}
+
 # wait_exit [seconds]: the program must end by itself.
 wait_exit() {
     local limit=${1:-10} i

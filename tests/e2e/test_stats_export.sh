@@ -21,13 +21,7 @@ printf '%s\r\n' '01/09/97 Elmira     NY Southern Tier 08:15 21Q          01 UP 9
     >"$E2E_ROOT/notes.txt"
 start_app
 wait_window '^Orvanta 1.0$'
-keys F5
-sleep 1
-# The focus starts in the file list, every report file selected; Enter runs.
-keys Return
-sleep 1
-keys alt+o alt+e
-wait_window '^Export CSV$'
+export_stats_by_model
 type_text "$E2E_ROOT/models"
 keys Return
 wait_file "$E2E_ROOT/models.csv"

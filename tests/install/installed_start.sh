@@ -22,5 +22,13 @@ cmp -s "$E2E_ROOT/ROS/template.ros" "$supplied/ROS/template.ros" || fail "the te
 keys F1
 wait_window '^Orvanta Help$'
 wait_window '^Orvanta 1.0$'
+# The statistics window comes from its module below the install tree's lib/:
+# run it over one report file and ask for a CSV export, whose dialog shows it is up.
+printf '%s\r\n' '01/04/97 Elmira     NY Southern Tier 08:15 21Q          01 CR 6620   SD40-2  EMD    1978         ' \
+    >"$E2E_ROOT/REC9701.TXT"
+export_stats_by_model
+keys Escape
+wait_window '^Orvanta 1.0$'
+keys Escape
 keys alt+f x
 wait_exit

@@ -50,8 +50,8 @@ update-mime-database "$work/mime" || fail "update-mime-database refused the MIME
 grep -q '^60:application/x-orvanta-roster:\*\.ros$' "$work/mime/globs2" || fail "*.ros is not a roster file in the MIME database"
 [ -s "$work/mime/application/x-orvanta-roster.xml" ] || fail "the MIME database has no roster type"
 for page in orvanta orvanta-cli; do
-    warnings=$(groff -man -ww -z "$tree/share/man/man1/$page.1" 2>&1)
-    [ -z "$warnings" ] || fail "the man page $page.1 has warnings: $warnings"
+    warnings=$(zcat "$tree/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "the man page $page.1.gz has warnings: $warnings"
 done
 
 # Questions answered without a display.

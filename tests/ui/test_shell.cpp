@@ -17,6 +17,7 @@
 #include "shell/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/statistics_module_qt.h"
 #include "test_support.h"
 
 using namespace orvanta;
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void menusCarryTheirCaptionsAndShortcuts();
     void currentFileCaptionNamesThisMonth();
     void helpMenuItemsOpenTheirTopics();
+    void statisticsModuleThatCannotBeLoadedIsNamedWithItsReason();
     void f1OpensTheTopicOfTheActiveWindowOrMenu();
     void escapeOnAToolbarButtonExits();
     void toolbarTakesTheFocusWhenTheLastChildCloses();
@@ -276,6 +278,30 @@ void ShellTest::currentFileCaptionNamesThisMonth() {
                                                {QDate(2002, 12, 31), "&REC0212.TXT"},
                                                {QDate(2026, 1, 5), "&REC2601.TXT"}};
     for (const auto& [date, caption] : cases) QCOMPARE(CurrentFileCaption(date), caption);
+}
+
+// This test program has no statistics window linked in, so F5 loads the
+// module: from a folder without it, and from one where the file is no module.
+void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
+    UiTestEnv env;
+    env.writeSettings();
+    QTemporaryDir modules;
+    qputenv("ORVANTA_MODULE_DIR", modules.path().toLocal8Bit());
+    env.start();
+    const QString path = modules.path() + QStringLiteral("/orvanta-statistics.so");
+    QCOMPARE(StatisticsModulePath(), path);
+    for (const QByteArray& contents : {QByteArray(), QByteArray("not a shared object")}) {
+        if (!contents.isNull()) env.writeFile(path, contents);
+        env.dialogs.messages.clear();
+        env.main->findChild<QAction*>(QStringLiteral("mnuSearchStats"))->trigger();
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        const RecordedMessage& message = env.dialogs.messages.first();
+        QVERIFY2(message.text.startsWith(kStatisticsNotLoaded + QStringLiteral("\n\n")), qPrintable(message.text));
+        QVERIFY2(message.text.contains(path), qPrintable(message.text));
+        QCOMPARE(message.icon, MsgIcon::Critical);
+        QVERIFY(env.main->findChildren<QMdiSubWindow*>().isEmpty());
+    }
+    qunsetenv("ORVANTA_MODULE_DIR");
 }
 
 void ShellTest::helpMenuItemsOpenTheirTopics() {
