@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     }
     orvanta::FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.applicationReady();
     orvanta::StartupCheckpoint("application");
     // Qt has taken its own options out of the arguments by now.
     const orvanta::CommandLine line =
@@ -55,8 +56,6 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     orvanta::InstallFontSubstitutions();
-    // The fonts of the menus, the status line and the toolbar.
-    fonts.applicationReady({QApplication::font(), orvanta::frmMDI1::ToolbarFont()});
     orvanta::frmMDI1 window;
     orvanta::StartupCheckpoint("main window made");
     if (orvanta::StartupTraceOn())

@@ -3,36 +3,35 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QStringList>
-#include <utility>
 
 #include "shell/startup_qt.h"
 
 namespace orvanta {
 
+// Looking up the window's fonts here as well was tried: font engines are
+// kept per thread, so the main thread loads them again, and waits for the
+// database lock while this thread holds it.
 FontWarmUp::FontWarmUp()
-    : thread_([ready = fonts_.get_future()]() mutable {
+    : thread_([ready = ready_.get_future()]() mutable {
           // Qt calls FcInit itself; whichever call comes second finds the
           // configuration loaded.
           FcInit();
           StartupCheckpoint("font configuration read");
-          const std::vector<QFont> fonts = ready.get();
-          if (fonts.empty()) return;
+          if (!ready.get()) return;
           QFontDatabase::families();
-          for (const QFont& font : fonts) QFontMetrics(font).height();
-          StartupCheckpoint("fonts looked up");
+          StartupCheckpoint("font database filled");
       }) {}
 
 FontWarmUp::~FontWarmUp() {
-    if (!handedOver_) fonts_.set_value({});
+    if (!handedOver_) ready_.set_value(false);
     thread_.join();
 }
 
-void FontWarmUp::applicationReady(std::vector<QFont> fonts) {
+void FontWarmUp::applicationReady() {
     if (handedOver_) return;
     handedOver_ = true;
-    fonts_.set_value(std::move(fonts));
+    ready_.set_value(true);
 }
 
 }  // namespace orvanta

@@ -1,13 +1,10 @@
 #pragma once
 // Reading the font configuration is the largest single cost of showing the
 // first window. It runs here on a second thread while the application
-// connects to the display, and then Qt's font database is filled and the
-// first window's fonts looked up on that thread, while the main thread
-// builds the window.
-#include <QFont>
+// connects to the display; once the application exists, Qt's font database
+// is filled on that thread too, while the main thread starts on the window.
 #include <future>
 #include <thread>
-#include <vector>
 
 namespace orvanta {
 
@@ -15,17 +12,16 @@ class FontWarmUp {
 public:
     // Starts reading the font configuration; make it before the QApplication.
     FontWarmUp();
-    // Waits for the thread; it looks up no fonts unless applicationReady was called.
+    // Waits for the thread; it leaves Qt alone unless applicationReady was called.
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
-    // Once the QApplication exists: fills the font database and resolves
-    // fonts (their fallback lists are shared with the main thread).
-    void applicationReady(std::vector<QFont> fonts);
+    // Once the QApplication exists.
+    void applicationReady();
 
 private:
-    std::promise<std::vector<QFont>> fonts_;
+    std::promise<bool> ready_;
     bool handedOver_ = false;
     std::thread thread_;
 };

@@ -108,8 +108,6 @@ frmMDI1::~frmMDI1() {
     if (Shell().mainWindow == this) Shell().mainWindow = nullptr;
 }
 
-QFont frmMDI1::ToolbarFont() { return UiFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
-
 void frmMDI1::buildToolbar() {
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -118,7 +116,7 @@ void frmMDI1::buildToolbar() {
     QPalette palette = Picture1->palette();
     palette.setColor(QPalette::Window, VbColor(kToolbarBackground));
     Picture1->setPalette(palette);
-    const QFont font = ToolbarFont();
+    const QFont font = UiFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     struct ButtonLayout { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
     const ButtonLayout buttons[] = {
         {&cmdOpen, "cmdOpen", "&Open", 0, 855, kHelpOpen},

@@ -20,8 +20,6 @@ class frmMDI1 : public QMainWindow {
     Q_OBJECT
 public:
     frmMDI1();
-    // The font of the toolbar buttons.
-    static QFont ToolbarFont();
     ~frmMDI1() override;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
