@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     orvanta::FontWarmUp fonts;
     QApplication app(argc, argv);
-    fonts.applicationReady();
+    const orvanta::FontWarmUp::ApplicationGuard fontsDone = fonts.applicationReady();
     orvanta::StartupCheckpoint("application");
     // Qt has taken its own options out of the arguments by now.
     const orvanta::CommandLine line =

@@ -23,15 +23,22 @@ FontWarmUp::FontWarmUp()
           StartupCheckpoint("font database filled");
       }) {}
 
-FontWarmUp::~FontWarmUp() {
-    if (!handedOver_) ready_.set_value(false);
-    thread_.join();
+FontWarmUp::~FontWarmUp() { wait(); }
+
+void FontWarmUp::wait() {
+    if (!handedOver_) {
+        handedOver_ = true;
+        ready_.set_value(false);
+    }
+    if (thread_.joinable()) thread_.join();
 }
 
-void FontWarmUp::applicationReady() {
-    if (handedOver_) return;
-    handedOver_ = true;
-    ready_.set_value(true);
+FontWarmUp::ApplicationGuard FontWarmUp::applicationReady() {
+    if (!handedOver_) {
+        handedOver_ = true;
+        ready_.set_value(true);
+    }
+    return ApplicationGuard(this);
 }
 
 }  // namespace orvanta

@@ -17,10 +17,24 @@ public:
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
-    // Once the QApplication exists.
-    void applicationReady();
+    // Waits until the thread is done with Qt; keep it for as long as the
+    // QApplication lives, and no longer.
+    class [[nodiscard]] ApplicationGuard {
+    public:
+        explicit ApplicationGuard(FontWarmUp* warmUp) : warmUp_(warmUp) {}
+        ~ApplicationGuard() { warmUp_->wait(); }
+        ApplicationGuard(const ApplicationGuard&) = delete;
+        ApplicationGuard& operator=(const ApplicationGuard&) = delete;
+
+    private:
+        FontWarmUp* warmUp_;
+    };
+    // Once the QApplication exists: the thread may use it until the guard goes.
+    ApplicationGuard applicationReady();
 
 private:
+    void wait();
+
     std::promise<bool> ready_;
     bool handedOver_ = false;
     std::thread thread_;
