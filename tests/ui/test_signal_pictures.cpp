@@ -149,7 +149,7 @@ void SignalPicturesTest::generatorRefusesAMistakenTable() {
     QFETCH(int, line);
     QFETCH(QString, reason);
     QTemporaryDir scratch;
-    const QString tablePath = scratch.filePath(QStringLiteral("aspects.txt"));
+    const QString tablePath = scratch.filePath(QStringLiteral("indications.txt"));
     QFile file(tablePath);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(table + "type s1sm searchlight mast 1\ns1sm 292 R\n");  // a good line after the mistake
@@ -158,7 +158,7 @@ void SignalPicturesTest::generatorRefusesAMistakenTable() {
     const QString out = scratch.filePath(QStringLiteral("bmp"));
     const GeneratorRun run = RunGenerator(tablePath, out);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.errors.contains(QStringLiteral("aspects.txt:%1: ").arg(line)), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(QStringLiteral("indications.txt:%1: ").arg(line)), qPrintable(run.errors));
     QVERIFY2(run.errors.contains(reason), qPrintable(run.errors));
     QVERIFY2(FilesIn(out).isEmpty(), "a mistaken table draws nothing");
 }

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "aspect_table.h"
+#include "signal_table.h"
 #include "signal_painter.h"
 
 using namespace orvanta::pictures;

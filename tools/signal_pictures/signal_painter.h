@@ -4,7 +4,7 @@
 #include <QImage>
 #include <string>
 
-#include "aspect_table.h"
+#include "signal_table.h"
 
 namespace orvanta::pictures {
 

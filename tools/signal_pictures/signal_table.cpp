@@ -1,4 +1,4 @@
-#include "aspect_table.h"
+#include "signal_table.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 // The aspect table the supplied signal pictures are drawn from
-// (tools/signal_pictures/aspects.txt). A type line names a signal type's
+// (tools/signal_pictures/indications.txt). A type line names a signal type's
 // kind, form and number of targets; an aspect line gives, for one type and
 // one rule, what each target lights, top first. The file's own comment holds
 // the token syntax and the sources of the aspects.
