@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui_qt.h"
+#include "shell/app_style_qt.h"
 #include "shell/command_line.h"
 #include "shell/command_line_qt.h"
 #include "shell/font_warmup_qt.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     orvanta::InstallFontSubstitutions();
+    orvanta::InstallAppStyle();
     orvanta::frmMDI1 window;
     orvanta::StartupCheckpoint("main window made");
     if (orvanta::StartupTraceOn())

@@ -5,6 +5,7 @@
 # usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
 #   ORVANTA=BINARY measures another build of the program (an older one, say)
 #   against the same yardsticks.
+#   PAUSE=SECONDS between one start's end and the next (default 0.5).
 # Prints the median time from exec to the end of the main window's first
 # paint, and the median resident and proportional memory two seconds later.
 set -eu
@@ -60,6 +61,10 @@ run_once() {
     pss=$(awk '$1 == "Pss:" { print $2 }' "/proc/$pid/smaps_rollup")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    # A start right behind the last one's exit spends some 25 ms longer in
+    # QApplication, where it connects to the display (seen with pauses of 0,
+    # 50 and 200 ms); that wait would hide the differences being measured.
+    sleep "${PAUSE:-0.5}"
     echo "$shown $rss $pss" >>"$work/$name.txt"
 }
 

@@ -18,8 +18,25 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
+namespace {
+
+// The family itself when it is installed, else its first installed substitute.
+// Qt would come to the same face through the substitutes, but only after
+// asking the font configuration for fallbacks of the missing family.
+QString InstalledFamily(const QString& family) {
+    const QStringList substitutes = QFont::substitutes(family);
+    if (substitutes.isEmpty()) return family;
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    for (const QString& substitute : substitutes)
+        if (installed.contains(substitute, Qt::CaseInsensitive)) return substitute;
+    return family;
+}
+
+}  // namespace
+
 QFont UiFont(const QString& family, double pointSize, bool bold) {
-    QFont font(family);
+    QFont font(InstalledFamily(family));
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     if (family.contains(QLatin1String("Times"))) font.setStyleHint(QFont::Serif);

@@ -16,7 +16,8 @@ constexpr int Twips(int twips) { return (twips + 7) / 15; }
 // 0x00BBGGRR -> QColor.
 QColor VbColor(quint32 bgr);
 
-// A window font: the named family, or a look-alike by style when it is missing.
+// A window font: the named family, else its first installed substitute, else
+// a look-alike by style.
 QFont UiFont(const QString& family, double pointSize, bool bold = false);
 
 // A document font always resolves to a fixed-pitch family so report columns

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -56,6 +57,37 @@ private Q_SLOTS:
         const QFontMetrics m(font);
         QCOMPARE(m.horizontalAdvance(QStringLiteral("iiiiiiiiii")), m.horizontalAdvance(QStringLiteral("WWWWWWWWWW")));
         QCOMPARE(font.pointSize(), size == 0 ? 8 : size);
+    }
+
+    // A window font names an installed family where it can, so Qt need not
+    // search for fallbacks, and draws with the face Qt's own substitution of
+    // the old family name gives.
+    void windowFontsKeepTheFaceOfTheirFamilyName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("installedFamily");
+        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << true << true;
+        QTest::newRow("Small Fonts") << "Small Fonts" << false << true;
+        QTest::newRow("Times New Roman") << "Times New Roman" << false << true;
+        QTest::newRow("installed, no substitutes") << "DejaVu Sans" << false << true;
+        QTest::newRow("substitutes not installed") << "Orvanta Missing Face" << false << false;
+    }
+    void windowFontsKeepTheFaceOfTheirFamilyName() {
+        QFETCH(QString, name);
+        QFETCH(bool, bold);
+        QFETCH(bool, installedFamily);
+        QFont::insertSubstitutions(QStringLiteral("Orvanta Missing Face"), {QStringLiteral("Orvanta No Such Face")});
+        const QFont font = UiFont(name, 8.25, bold);
+        QFont byName(name);
+        byName.setPointSizeF(8.25);
+        byName.setBold(bold);
+        byName.setStyleHint(font.styleHint());
+        const QFontInfo drawn(font), old(byName);
+        QCOMPARE(drawn.family(), old.family());
+        QCOMPARE(drawn.styleName(), old.styleName());
+        QCOMPARE(drawn.pixelSize(), old.pixelSize());
+        QCOMPARE(QFontDatabase::families().contains(font.family(), Qt::CaseInsensitive), installedFamily);
+        if (!installedFamily) QCOMPARE(font.family(), name);
     }
 
     void fontSettingOfReadsBoldAndItalicAsMinusOne() {

@@ -10,9 +10,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
+#include "shell/app_style_qt.h"
 #include "shell/child_window_qt.h"
 #include "shell/frmMDI1.h"
 #include "shell/help_qt.h"
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void currentFileCaptionNamesThisMonth();
     void helpMenuItemsOpenTheirTopics();
     void statisticsModuleThatCannotBeLoadedIsNamedWithItsReason();
+    void appStyleKeepsTheChosenStyleAndItsIcons();
     void f1OpensTheTopicOfTheActiveWindowOrMenu();
     void escapeOnAToolbarButtonExits();
     void toolbarTakesTheFocusWhenTheLastChildCloses();
@@ -282,6 +286,40 @@ void ShellTest::currentFileCaptionNamesThisMonth() {
 
 // This test program has no statistics window linked in, so F5 loads the
 // module: from a folder without it, and from one where the file is no module.
+// The extension icons are made late, but must look as the chosen style's own.
+void ShellTest::appStyleKeepsTheChosenStyleAndItsIcons() {
+    const QString chosen = QApplication::style()->name();
+    InstallAppStyle();
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(style);
+    QCOMPARE(style->baseStyle()->name(), chosen);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_TitleBarCloseButton}) {
+        const QIcon icon = style->standardIcon(which);
+        const QIcon own = style->baseStyle()->standardIcon(which);
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32}) {
+            const QImage drawn = icon.pixmap(size).toImage(), expected = own.pixmap(size).toImage();
+            QVERIFY(!expected.isNull());
+            QCOMPARE(drawn, expected);
+        }
+    }
+
+    // A menu bar too narrow for its titles shows the extension button with the icon.
+    QMainWindow window;
+    for (const char* title : {"&File", "&Edit", "&Search", "&Window", "&Help"}) window.menuBar()->addMenu(QString::fromLatin1(title));
+    window.resize(90, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* extension = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(extension);
+    QTRY_VERIFY(extension->isVisible());
+    QCOMPARE(extension->icon().pixmap(16).toImage(),
+             style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage());
+    window.close();
+    QApplication::setStyle(QStyleFactory::create(chosen));
+}
+
 void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
     UiTestEnv env;
     env.writeSettings();
