@@ -13,10 +13,11 @@ namespace orvanta {
 // kept per thread, so the main thread loads them again, and waits for the
 // database lock while this thread holds it.
 FontWarmUp::FontWarmUp()
-    : thread_([ready = ready_.get_future()]() mutable {
-          // Qt calls FcInit itself; whichever call comes second finds the
+    : thread_([this, ready = ready_.get_future()]() mutable {
+          // Qt calls FcInit itself; a call made after this one finds the
           // configuration loaded.
           FcInit();
+          configured_.set_value();
           StartupCheckpoint("font configuration read");
           if (!ready.get()) return;
           QFontDatabase::families();
@@ -38,6 +39,9 @@ FontWarmUp::ApplicationGuard FontWarmUp::applicationReady() {
         handedOver_ = true;
         ready_.set_value(true);
     }
+    // Two calls of FcInit at once both read the whole configuration, and the
+    // window asks for its first font within a millisecond of this.
+    configuredRead_.wait();
     return ApplicationGuard(this);
 }
 

@@ -30,12 +30,15 @@ public:
         FontWarmUp* warmUp_;
     };
     // Once the QApplication exists: the thread may use it until the guard goes.
+    // Returns once the font configuration is read.
     ApplicationGuard applicationReady();
 
 private:
     void wait();
 
     std::promise<bool> ready_;
+    std::promise<void> configured_;
+    std::future<void> configuredRead_ = configured_.get_future();
     bool handedOver_ = false;
     std::thread thread_;
 };
