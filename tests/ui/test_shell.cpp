@@ -284,8 +284,6 @@ void ShellTest::currentFileCaptionNamesThisMonth() {
     for (const auto& [date, caption] : cases) QCOMPARE(CurrentFileCaption(date), caption);
 }
 
-// This test program has no statistics window linked in, so F5 loads the
-// module: from a folder without it, and from one where the file is no module.
 // The extension icons are made late, but must look as the chosen style's own.
 void ShellTest::appStyleKeepsTheChosenStyleAndItsIcons() {
     const QString chosen = QApplication::style()->name();
@@ -320,6 +318,8 @@ void ShellTest::appStyleKeepsTheChosenStyleAndItsIcons() {
     QApplication::setStyle(QStyleFactory::create(chosen));
 }
 
+// This test program has no statistics window linked in, so F5 loads the
+// module: from a folder without it, and from one where the file is no module.
 void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
     UiTestEnv env;
     env.writeSettings();
