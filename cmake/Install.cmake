@@ -2,19 +2,6 @@
 # below share/orvanta, a menu entry, themed icons, AppStream metainfo, a MIME
 # type for roster files and the man page.
 
-# The program looks for its supplied files relative to its own folder, so an
-# installed tree works wherever it is moved (DESTDIR, a package, a prefix
-# chosen later); the configured prefix is only a last resort.
-file(RELATIVE_PATH ORVANTA_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/orvanta)
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/shell_qt.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  ORVANTA_DATA_FROM_BIN="${ORVANTA_DATA_FROM_BIN}"
-  ORVANTA_INSTALL_DATA="${CMAKE_INSTALL_FULL_DATADIR}/orvanta")
-file(RELATIVE_PATH ORVANTA_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/orvanta/modules)
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/statistics_module_qt.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  ORVANTA_MODULES_FROM_BIN="${ORVANTA_MODULES_FROM_BIN}")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/command_line.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  ORVANTA_VERSION="${PROJECT_VERSION}")
-
 # Icons: every size is drawn from the one SVG at build time. The 64 pixel one
 # doubles as the window icon, beside the other supplied files.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

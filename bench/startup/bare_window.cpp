@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <cstring>
 
-#include "shell/startup_qt.h"
+#include "app/startup_qt.h"
 
 int main(int argc, char** argv) {
     orvanta::StartupCheckpoint("main");

@@ -5,7 +5,7 @@
 #include "cli/cli.h"
 #include "editor/document_text.h"
 #include "editor/html_export.h"
-#include "editor/os_list.h"
+#include "report/os_list.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 

@@ -11,8 +11,10 @@
 #include "platform/files.h"
 #include "roster/roster_file.h"
 #include "stats/coverage.h"
-#include "stats/roster_csv.h"
+#include "roster/roster_csv.h"
 #include "stats/stats.h"
+#include "platform/csv.h"
+#include "report/report_csv.h"
 #include "stats/stats_tables.h"
 
 namespace orvanta::cli {

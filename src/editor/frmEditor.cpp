@@ -23,20 +23,20 @@
 #include "editor/document_text.h"
 #include "editor/frmReplace.h"
 #include "editor/html_export.h"
-#include "editor/os_list.h"
-#include "editor/report_date.h"
+#include "report/os_list.h"
+#include "report/report_date.h"
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
 #include "platform/printer_qt.h"
 #include "platform/text_lines.h"
 #include "platform/ui_qt.h"
-#include "report/frmRosterInq.h"
-#include "shell/frmMDI1.h"
+#include "shell/main_window.h"
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"
-#include "stats/stats_tables.h"
+#include "platform/csv.h"
+#include "report/report_csv.h"
 
 namespace orvanta {
 namespace {
@@ -156,10 +156,10 @@ void frmEditor::buildMenus() {
     connect(mnuReport, &QAction::triggered, this, &frmEditor::mnuReport_Click);
     connect(mnuOS, &QAction::triggered, this, &frmEditor::mnuOS_Click);
     connect(mnuDay, &QAction::triggered, this, &frmEditor::mnuDay_Click);
-    if (frmMDI1* main = MainWindow()) {
-        connect(mnuC, &QAction::triggered, main, &frmMDI1::cascade);
-        connect(mnuT, &QAction::triggered, main, &frmMDI1::tileHorizontally);
-        connect(mnuA, &QAction::triggered, main, &frmMDI1::arrangeIcons);
+    if (MainWindowInterface* main = MainWindow()) {
+        connect(mnuC, &QAction::triggered, this, [main] { main->cascade(); });
+        connect(mnuT, &QAction::triggered, this, [main] { main->tileHorizontally(); });
+        connect(mnuA, &QAction::triggered, this, [main] { main->arrangeIcons(); });
         main->attachWindowList(mnuW);
     }
 }
@@ -191,14 +191,27 @@ void frmEditor::loadText(const QString& text) {
 
 bool frmEditor::replaceSelection(const QString& text) { return txtEdit->replaceSelection(text); }
 
-void frmEditor::appendText(const QString& text) {
+std::optional<std::size_t> frmEditor::appendReportLine(std::string_view line) {
+    // Only whether the text is empty or ends a line matters, so its last
+    // character is all that is read of it (characterCount() counts the
+    // separator that ends the last block too).
+    const QTextDocument* document = txtEdit->document();
+    const int count = document->characterCount();
+    const QChar last = count > 1 ? document->characterAt(count - 2) : QChar();
+    const bool lineBreakFirst = count > 1 && last != QChar::ParagraphSeparator && last != QChar::LineSeparator;
+    const QString added = (lineBreakFirst ? QStringLiteral("\n") : QString()) + FromCp1252(FileToBoxText(line));
+    const std::size_t size = txtEdit->storedSizeAppending(added);
+    if (!FitsCapacity(size)) return size;
     QTextCursor cursor(txtEdit->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(added);
     txtEdit->setTextCursor(cursor);
     txtEdit->ensureCursorVisible();
     Saved = false;
+    return std::nullopt;
 }
+
+void frmEditor::focusReport() { txtEdit->setFocus(); }
 
 void frmEditor::refuseGrowth(std::size_t storedSize) {
     services::dialogs().message(this, QString::fromStdString(CapacityRefusal(storedSize)), MsgIcon::Exclamation);
@@ -233,14 +246,14 @@ bool frmEditor::loadFile() {
     FileError error;
     const auto read = ReadFileLimited(PathOf(name), kLoadLimitBytes, &error);
     if (!read) {
-        services::dialogs().message(MainWindow(),
+        services::dialogs().message(DialogParent(),
                                     QStringLiteral("%1 could not be opened.\n%2").arg(name, Reason(error)),
                                     MsgIcon::Critical);
         return false;
     }
     if (read->longer) {
         // The window is not shown yet: the message belongs to the main window.
-        services::dialogs().message(MainWindow(), QString::fromLatin1(kTooLargeToOpen.data(), kTooLargeToOpen.size()),
+        services::dialogs().message(DialogParent(), QString::fromLatin1(kTooLargeToOpen.data(), kTooLargeToOpen.size()),
                                     MsgIcon::Exclamation);
         return false;
     }
@@ -515,7 +528,7 @@ void frmEditor::mnuFindNext_Click() { FindReplace(QStringLiteral("FindNext")); }
 
 void frmEditor::mnuReport_Click() {
     // The form writes every line it composes into the window of this caption.
-    OpenReportForm(windowTitle());
+    if (MainWindowInterface* main = MainWindow()) main->openReportForm(windowTitle());
     Saved = false;
 }
 
@@ -552,7 +565,7 @@ void frmEditor::mnuOS_Click() {
 
 frmEditor* OpenDocumentWindow(const QString& name) {
     if (!name.isEmpty()) PendingFileName() = name;
-    frmMDI1* main = MainWindow();
+    MainWindowInterface* main = MainWindow();
     auto* window = new frmEditor;
     if (!window->loadFile()) {
         delete window;
@@ -560,7 +573,7 @@ frmEditor* OpenDocumentWindow(const QString& name) {
     }
     if (!main) return window;
     QMdiSubWindow* sub = main->addChild(window);
-    const QSize area = main->mdiArea()->viewport()->size();
+    const QSize area = main->viewportSize();
     // The window's outer width, as wide as a report line in the first-start font.
     const QSize size = QSize(Twips(kWidthTwips), Twips(kHeightTwips)).boundedTo(area);
     sub->resize(size);
@@ -582,7 +595,7 @@ void OpenCurrentFile() {
     std::error_code ec;
     if (!fs::exists(existing, ec)) {
         if (auto error = WriteFileAtomic(here / name, {})) {
-            services::dialogs().message(MainWindow(),
+            services::dialogs().message(DialogParent(),
                                         QStringLiteral("%1 could not be created.\n%2")
                                             .arg(QString::fromStdString(name), Reason(*error)),
                                         MsgIcon::Critical);
@@ -595,11 +608,11 @@ void OpenCurrentFile() {
 
 void OpenFileCommand(int index) {
     if (index != 1) {
-        services::dialogs().message(MainWindow(), kOpenFileError, MsgIcon::Critical);
+        services::dialogs().message(DialogParent(), kOpenFileError, MsgIcon::Critical);
         return;
     }
     const QString chosen =
-        services::dialogs().openFile(MainWindow(), FileDialogRequest{QStringLiteral("Open"), kOpenFilter, 3, {}});
+        services::dialogs().openFile(DialogParent(), FileDialogRequest{QStringLiteral("Open"), kOpenFilter, 3, {}});
     if (chosen.isEmpty()) return;
     PendingFileName() = chosen;
     OpenDocumentWindow(QString());

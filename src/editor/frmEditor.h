@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "report/report_target.h"
 #include "shell/child_window_qt.h"
+#include "shell/save_file_qt.h"
 
 class QAction;
 class QMenu;
@@ -15,7 +17,7 @@ namespace orvanta {
 
 class DocumentEdit;
 
-class frmEditor : public ChildWindow {
+class frmEditor : public ChildWindow, public ReportTarget {
     Q_OBJECT
 public:
     explicit frmEditor(QWidget* parent = nullptr);
@@ -35,10 +37,10 @@ public:
     // entry form do; refused with a message when the document would grow too
     // large.
     bool replaceSelection(const QString& text);
-    // Adds text at the end, wherever the caret was, and leaves the caret
-    // after it with nothing selected; the caller has checked the size
-    // (txtEdit->storedSizeAppending).
-    void appendText(const QString& text);
+    // The report entry form's line, added at the end wherever the caret
+    // was; the caret is left after it with nothing selected.
+    std::optional<std::size_t> appendReportLine(std::string_view line) override;
+    void focusReport() override;
 
     DocumentEdit* txtEdit = nullptr;
     bool Saved = true;
@@ -146,15 +148,12 @@ inline const QString kUntitled = QStringLiteral("Untitled");
 inline const QString kSavedCaptionPrefix = QStringLiteral("Orvanta 1.0 : ");
 inline const QString kSetupCaptionPrefix = QStringLiteral("Orvanta Setup Data File: ");
 inline const QString kEmptyDocumentMessage = QStringLiteral("File does not contain any text and will be deleted.");
-inline const QString kOverwriteQuestion = QStringLiteral("File already exists.  Overwrite?");
 inline const QString kOpenFileError = QStringLiteral("Error encountered in sub mnuFile_Click");
 inline const QString kOpenFilter = QStringLiteral(
     "All Files (*.*)|*.*|Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt");
 inline const QString kSaveFilter = QStringLiteral(
     "All Files (*.*)|*.* |Orvanta Timetables (*.OTT)|*.ott |Orvanta Text Files (*.txt)|*.txt");
 inline const QString kHtmlFilter = QStringLiteral("HTML Files (*.htm;*.html)|*.htm;*.html |All Files (*.*)|*.* ");
-// The Save and Open dialogs of every CSV export and import.
-inline const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*");
 inline const QString kHtmlPrompt = QStringLiteral("Enter Title of HTML Document");
 inline const QString kHtmlInputTitle = QStringLiteral("Save As HTML File");
 inline const QString kPrintingAdvice = QStringLiteral(

@@ -16,7 +16,6 @@
 #include "editor/frmEditor.h"
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
-#include "shell/frmMDI1.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -159,7 +158,7 @@ void frmReplace::closeEvent(QCloseEvent* event) {
 void frmReplace::reject() { close(); }
 
 void OpenFindDialog(frmEditor* document, bool replace) {
-    if (!g_dialog) g_dialog = new frmReplace(MainWindow());
+    if (!g_dialog) g_dialog = new frmReplace(DialogParent());
     frmReplace* dialog = g_dialog;
     dialog->tag = document->windowTitle();
     dialog->show();

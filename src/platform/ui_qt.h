@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "platform/font_setting.h"
 
 namespace orvanta {
 

@@ -17,9 +17,6 @@
 #include <functional>
 #include <system_error>
 
-#include "editor/document_edit_qt.h"
-#include "editor/document_text.h"
-#include "editor/frmEditor.h"
 #include "platform/clock_qt.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs_qt.h"
@@ -28,7 +25,10 @@
 #include "platform/ui_qt.h"
 #include "report/favourites.h"
 #include "report/roster_lookup.h"
-#include "shell/frmMDI1.h"
+#include "editor/document_text.h"
+#include "report/report_session.h"
+#include "report/report_target.h"
+#include "shell/main_window.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 
@@ -454,7 +454,7 @@ void frmRosterInq::WriteReport() {
     const auto f = fields();
     if (!f) return;
 
-    ShellState& run = Shell();
+    ReportSession& run = CurrentReportSession();
     // A roster name that is refused leaves the run's state as it found it.
     const SequenceState sequenceBefore = run.sequence;
     const bool retryBefore = run.lookupRetry;
@@ -498,7 +498,7 @@ void frmRosterInq::WriteReport() {
 }
 
 bool frmRosterInq::writeLine(LineKind kind, const ReportFields& f, const RosterLine* record) {
-    return AppendReportLine(ComposeLine(kind, f, Shell().sequence.sequenceField, record));
+    return AppendReportLine(ComposeLine(kind, f, CurrentReportSession().sequence.sequenceField, record));
 }
 
 void frmRosterInq::writeManual(const ReportFields& f) {
@@ -519,7 +519,7 @@ void frmRosterInq::afterLocomotiveWrite() {
 
 void frmRosterInq::notFound() {
     Dialogs& ask = services::dialogs();
-    Shell().lookupRetry = true;
+    CurrentReportSession().lookupRetry = true;
     if (ask.message(this, kInvalidNumberQuestion, MsgIcon::Question, MsgButtons::YesNo, kAppTitle, MsgResult::Yes) ==
         MsgResult::Yes) {
         enableLocomotiveBoxes(true);
@@ -538,26 +538,18 @@ void frmRosterInq::enableLocomotiveBoxes(bool enabled) {
     }
 }
 
-frmEditor* frmRosterInq::target() const { return qobject_cast<frmEditor*>(FindChildByCaption(TargetCaption)); }
+ReportTarget* frmRosterInq::target() const { return dynamic_cast<ReportTarget*>(FindChildByCaption(TargetCaption)); }
 
 bool frmRosterInq::AppendReportLine(const std::string& line) {
-    frmEditor* document = target();
+    ReportTarget* document = target();
     // A window closed or renamed since the form was opened: the line is lost.
     if (!document) return true;
-    const QString text = document->txtEdit->text();
-    // Only whether the text is empty or ends a line matters, so its last
-    // character stands for it ("?" for one the code page lacks).
-    std::string end;
-    if (!text.isEmpty() && !ToCp1252(text.right(1), end)) end = "?";
-    const QString added = FromCp1252(FileToBoxText(LineToAppend(BoxToFileText(end), line)));
-    const std::size_t size = document->txtEdit->storedSizeAppending(added);
-    if (!FitsCapacity(size)) {
+    if (const std::optional<std::size_t> size = document->appendReportLine(line)) {
         services::dialogs().message(
-            this, QString::fromStdString(std::string(kGrownTooLarge) + "\n\n" + CapacityReason(size)),
+            this, QString::fromStdString(std::string(kGrownTooLarge) + "\n\n" + CapacityReason(*size)),
             MsgIcon::Exclamation);
         return false;
     }
-    document->appendText(added);
     // A roster chosen in the combo serves one report only.
     SetComboText(cboRos, FromCp1252(kDefaultRoster));
     return true;
@@ -586,14 +578,12 @@ void frmRosterInq::closeEvent(QCloseEvent* event) {
     if (g_form == this) g_form = nullptr;
     event->accept();
     // The window the form wrote to takes the keyboard again.
-    frmEditor* document = target();
-    frmMDI1* main = MainWindow();
+    ChildWindow* window = FindChildByCaption(TargetCaption);
+    auto* document = dynamic_cast<ReportTarget*>(window);
+    MainWindowInterface* main = MainWindow();
     if (!document || !main || Shell().exiting) return;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(document->parentWidget())) {
-        if (frame->isMinimized()) frame->showNormal();
-        main->mdiArea()->setActiveSubWindow(frame);
-    }
-    document->txtEdit->setFocus();
+    if (window->parentWidget()) main->activate(window);
+    document->focusReport();
 }
 
 void frmRosterInq::showEvent(QShowEvent* event) {
@@ -612,13 +602,10 @@ void frmRosterInq::placeInFrame() {
 }
 
 frmRosterInq* OpenReportForm(const QString& targetCaption) {
-    frmMDI1* main = MainWindow();
+    MainWindowInterface* main = MainWindow();
     if (g_form) {
         g_form->TargetCaption = targetCaption;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(g_form->parentWidget())) {
-            if (frame->isMinimized()) frame->showNormal();
-            if (main) main->mdiArea()->setActiveSubWindow(frame);
-        }
+        if (main && g_form->parentWidget()) main->activate(g_form);
         return g_form;
     }
     frmRosterInq* form = nullptr;

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace orvanta {
 
-class frmEditor;
+class ReportTarget;
 
 class frmRosterInq : public ChildWindow {
     Q_OBJECT
@@ -104,7 +104,7 @@ private:
     void notFound();
     void enableLocomotiveBoxes(bool enabled);
     void afterLocomotiveWrite();
-    frmEditor* target() const;
+    ReportTarget* target() const;
     void placeInFrame();
 
     bool rosterFolderFound_ = false;

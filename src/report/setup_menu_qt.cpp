@@ -1,11 +1,10 @@
 #include "report/setup_menu_qt.h"
 
-#include "editor/frmEditor.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
 #include "platform/ui_qt.h"
 #include "report/favourites.h"
-#include "shell/frmMDI1.h"
+#include "shell/main_window.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -15,12 +14,12 @@ fs::path RootPath() { return fs::path(RootFolder().toStdString()); }
 
 void AskDefault(const QString& prompt, const QString& title, std::string_view fileName, std::size_t length) {
     Dialogs& ask = services::dialogs();
-    const auto answer = ask.inputBox(MainWindow(), prompt, title, QString());
+    const auto answer = ask.inputBox(DialogParent(), prompt, title, QString());
     if (!answer || answer->isEmpty()) return;
     std::string bytes;
     char32_t bad = 0;
     if (!ToCp1252(*answer, bytes, nullptr, &bad)) {
-        ask.message(MainWindow(),
+        ask.message(DialogParent(),
                     QStringLiteral("The character \"%1\" (U+%2) cannot be stored in %3.  Nothing was written.")
                         .arg(CharacterText(bad))
                         .arg(static_cast<uint>(bad), 4, 16, QLatin1Char('0'))
@@ -29,7 +28,7 @@ void AskDefault(const QString& prompt, const QString& title, std::string_view fi
         return;
     }
     if (auto error = WriteDefaultFile(RootPath(), fileName, bytes, length))
-        ask.message(MainWindow(),
+        ask.message(DialogParent(),
                     QStringLiteral("%1 could not be written.\n%2")
                         .arg(QString::fromStdString(error->file), QString::fromLocal8Bit(error->reason.c_str())),
                     MsgIcon::Critical);
@@ -47,10 +46,10 @@ void EditFavouritesList(FavouritesList list) {
                              {kSetupAreasText, kAreasFile},
                              {kSetupPaintSchemesText, kPaintSchemesFile}};
     const Entry& entry = entries[static_cast<int>(list)];
-    services::dialogs().message(MainWindow(), entry.text);
+    services::dialogs().message(DialogParent(), entry.text);
     // The file under whatever case its name has in the root folder.
     const fs::path path = ResolveName(RootPath(), entry.file);
-    OpenDocumentWindow(QString::fromStdString(path.string()));
+    if (MainWindowInterface* main = MainWindow()) main->openDocument(QString::fromStdString(path.string()));
 }
 
 void AskDefaultState() { AskDefault(kDefaultStatePrompt, kDefaultStateTitle, kDefaultStateFile, kDefaultStateLength); }

@@ -14,16 +14,16 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "editor/frmEditor.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
-#include "shell/frmMDI1.h"
+#include "shell/main_window.h"
+#include "shell/save_file_qt.h"
 #include "shell/menus_qt.h"
 #include "shell/shell_qt.h"
-#include "stats/csv.h"
-#include "stats/roster_csv.h"
+#include "platform/csv.h"
+#include "roster/roster_csv.h"
 
 namespace orvanta {
 namespace {
@@ -170,7 +170,7 @@ void frmRoster::buildMenus() {
     mnuWin[0] = addItem(mnuWindow, QStringLiteral("&Cascade"), QStringLiteral("mnuWin0"), {});
     mnuWin[1] = addItem(mnuWindow, QStringLiteral("&Tile"), QStringLiteral("mnuWin1"), {});
     mnuWin[2] = addItem(mnuWindow, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuWin2"), {});
-    if (frmMDI1* main = MainWindow()) main->attachWindowList(mnuWindow);
+    if (MainWindowInterface* main = MainWindow()) main->attachWindowList(mnuWindow);
 
     connect(mnuFNew, &QAction::triggered, this, &frmRoster::mnuFNew_Click);
     for (int i = 1; i <= 3; ++i) connect(mnuFile[i], &QAction::triggered, this, [this, i] { mnuFile_Click(i); });
@@ -607,7 +607,7 @@ void frmRoster::mnuDel_Click() {
 }
 
 void frmRoster::mnuWin_Click(int index) {
-    frmMDI1* main = MainWindow();
+    MainWindowInterface* main = MainWindow();
     if (!main) return;
     if (index == 0) main->cascade();
     if (index == 1) main->tileHorizontally();

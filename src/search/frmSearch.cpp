@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "editor/frmEditor.h"
+#include "shell/main_window.h"
 #include "platform/dialogs_qt.h"
 #include "platform/file_lists_qt.h"
 #include "platform/files.h"
@@ -341,7 +341,8 @@ void frmSearch::cmdSearch_Click() {
     }
     cmdClear_Click();
     wait.reset();
-    OpenDocumentWindow(bare ? DisplayPath(results.filename().string()) : resultsName);
+    if (MainWindowInterface* main = MainWindow())
+        main->openDocument(bare ? DisplayPath(results.filename().string()) : resultsName);
 }
 
 void frmSearch::keyPressEvent(QKeyEvent* event) {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/frmMDI1.h"
+#include "shell/main_window.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -84,7 +84,7 @@ int MenuContext(QWidget* popup) {
 int ActiveWindowContext() {
     QWidget* active = QApplication::activeWindow();
     if (!active) return help::kMainWindow;
-    if (auto* main = qobject_cast<frmMDI1*>(active)) return main->activeHelpContext();
+    if (MainWindowInterface* main = MainWindow(); main && active == main->widget()) return main->activeHelpContext();
     const QVariant v = active->property("helpContext");
     return v.isValid() ? v.toInt() : help::kMainWindow;
 }

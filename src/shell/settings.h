@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/font_setting.h"
 
 namespace orvanta {
 
@@ -14,16 +15,6 @@ inline constexpr std::string_view kSettingsFileName = "ov10.ini";
 // Where a file that was not read as settings is kept before Exit writes over it.
 inline constexpr std::string_view kSettingsBackupName = "ov10.ini.bak";
 inline constexpr std::string_view kNoSettingsSection = "It holds no [Root], [Font] or [Status] section.";
-
-struct FontSetting {
-    std::string name;
-    std::int16_t size = 0;
-    std::int16_t bold = 0;    // -1 true, 0 false
-    std::int16_t italic = 0;  // -1 true, 0 false
-    bool operator==(const FontSetting&) const = default;
-};
-
-inline FontSetting FirstStartFont() { return {"Terminal", 8, 0, 0}; }
 
 struct Settings {
     std::string rootFolder;

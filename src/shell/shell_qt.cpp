@@ -7,11 +7,12 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "orvanta/config.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
+#include "shell/main_window.h"
 #include "shell/child_window_qt.h"
-#include "shell/frmMDI1.h"
 #include "shell/help_qt.h"
 
 namespace orvanta {
@@ -51,59 +52,37 @@ ShellState& Shell() {
 
 QString RootFolder() { return QString::fromStdString(Shell().settings.rootFolder); }
 QString& PendingFileName() { return Shell().pendingFileName; }
-frmMDI1* MainWindow() { return Shell().mainWindow; }
+MainWindowInterface* MainWindow() { return Shell().mainWindow; }
+
+QWidget* DialogParent() {
+    MainWindowInterface* main = MainWindow();
+    return main ? main->widget() : nullptr;
+}
 
 ChildWindow* FindChildByCaption(const QString& caption) {
-    frmMDI1* main = MainWindow();
-    if (!main) return nullptr;
-    for (ChildWindow* child : main->childrenInLoadOrder())
+    for (ChildWindow* child : ChildWindows())
         if (child->windowTitle() == caption) return child;
     return nullptr;
 }
 
 QMdiSubWindow* AddChildWindow(ChildWindow* child) {
-    frmMDI1* main = MainWindow();
+    MainWindowInterface* main = MainWindow();
     return main ? main->addChild(child) : nullptr;
 }
 
 QList<ChildWindow*> ChildWindows() {
-    frmMDI1* main = MainWindow();
+    MainWindowInterface* main = MainWindow();
     return main ? main->childrenInLoadOrder() : QList<ChildWindow*>{};
 }
 
 void ShowChildWindow(ChildWindow* child) {
-    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
-    if (!frame) {
-        child->show();
-        return;
-    }
-    if (frame->isMinimized()) frame->showNormal();
-    frame->show();
-    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    if (MainWindowInterface* main = MainWindow(); main && child->parentWidget()) main->activate(child);
+    else child->show();
 }
 
 void HideChildWindow(ChildWindow* child) {
-    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
-    if (!frame) {
-        child->hide();
-        return;
-    }
-    frame->hide();
-    frmMDI1* main = MainWindow();
-    if (!main) return;
-    // The window used most recently before it comes forward.
-    const QList<QMdiSubWindow*> windows = main->mdiArea()->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if ((*it)->isVisible()) {
-            main->mdiArea()->setActiveSubWindow(*it);
-            return;
-        }
-    // Nothing left to hold the focus: the toolbar takes it, so its keys work.
-    for (QPushButton* button : {main->cmdOpen, main->cmdSearch, main->cmdRoster, main->cmdExit})
-        if (button->isEnabled()) {
-            button->setFocus();
-            return;
-        }
+    if (MainWindowInterface* main = MainWindow(); main && child->parentWidget()) main->hideChild(child);
+    else child->hide();
 }
 
 FontSetting DefaultFont() {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <functional>
 
-#include "report/report_line.h"
 #include "shell/child_window_qt.h"
 #include "shell/settings.h"
 
@@ -14,22 +13,17 @@ class QWidget;
 namespace orvanta {
 
 class ChildWindow;
-class frmMDI1;
+class MainWindowInterface;
 
 struct ShellState {
     Settings settings;
     QString pendingFileName;
-    frmMDI1* mainWindow = nullptr;
+    MainWindowInterface* mainWindow = nullptr;
     bool statusChecked = false;  // the Status Bar item, as ExitProgram stores it
     bool exiting = false;        // set once ExitProgram has run
     // The file at the settings file's place could not be read as one: Exit
     // keeps it as ov10.ini.bak before it writes the settings.
     bool keepOldSettingsFile = false;
-    // The numbering of locomotives in a consist and whether the last
-    // locomotive write ended without a roster match; both outlive the report
-    // entry form.
-    SequenceState sequence{};
-    bool lookupRetry = false;
     // Ends the program; tests replace it.
     std::function<void()> quit;
 };
@@ -38,7 +32,9 @@ ShellState& Shell();
 
 QString RootFolder();
 QString& PendingFileName();
-frmMDI1* MainWindow();
+MainWindowInterface* MainWindow();
+// The main window as the parent of a message; nullptr when there is none.
+QWidget* DialogParent();
 // The first open child window, in the order they were loaded, whose caption
 // is caption exactly; nullptr when none is.
 ChildWindow* FindChildByCaption(const QString& caption);

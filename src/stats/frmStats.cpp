@@ -28,7 +28,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "editor/frmEditor.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs_qt.h"
 #include "platform/file_lists_qt.h"
@@ -36,6 +35,7 @@
 #include "platform/ui_qt.h"
 #include "roster/roster_file.h"
 #include "shell/access_keys_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 #include "stats/coverage.h"
 #include "stats/stats.h"

@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "shell/child_window_qt.h"
-#include "stats/csv.h"
+#include "stats/stats_tables.h"
 
 class QChart;
 class QChartView;

@@ -12,7 +12,7 @@
 #include "platform/text_lines.h"
 #include "report/report_line.h"
 #include "stats/file_pool.h"
-#include "stats/line_scan.h"
+#include "platform/line_scan.h"
 
 namespace orvanta {
 namespace {

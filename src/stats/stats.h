@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "stats/sighting.h"
+#include "report/sighting.h"
 
 namespace orvanta {
 

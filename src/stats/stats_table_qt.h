@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
-#include "stats/csv.h"
+#include "stats/stats_tables.h"
 
 class QTableView;
 

@@ -8,10 +8,21 @@
 #include <vector>
 
 #include "stats/coverage.h"
-#include "stats/csv.h"
+#include "platform/csv.h"
 #include "stats/stats.h"
 
 namespace orvanta {
+
+// A table as the statistics show it: cells are Windows-1252 texts, numeric
+// columns hold decimal numbers (for sorting by value, not by text).
+struct TextTable {
+    std::vector<std::string> header;
+    std::vector<bool> numeric;  // one per column
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Header row and rows, in UTF-8.
+std::string TableCsv(const TextTable& table);
 
 inline constexpr std::string_view kBlankKey = "(blank)";
 
@@ -28,20 +39,5 @@ inline constexpr std::string_view kModelTitle = "Model";
 inline constexpr std::string_view kBuilderTitle = "Builder";
 inline constexpr std::string_view kPlaceTitle = "Place";
 inline constexpr std::string_view kYearBuiltTitle = "Year Built";
-
-// A report document as CSV: the header row, then one row per report line
-// (date in ISO form, place, time, train, sequence, marks, number, model,
-// builder, build date, extras and photographs); other lines are left out
-// and counted.
-struct ReportCsv {
-    std::string csv;  // UTF-8
-    std::size_t rows = 0;
-    std::size_t otherLines = 0;
-};
-ReportCsv ExportReportCsv(std::string_view documentBytes);
-
-// "Exported 12 report lines to CSV." and, when there were any, "3 other
-// lines were left out." after two blanks.
-std::string ReportCsvMessage(const ReportCsv& exported);
 
 }  // namespace orvanta

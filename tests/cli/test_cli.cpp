@@ -12,11 +12,12 @@
 #include <random>
 
 #include "editor/html_export.h"
-#include "editor/os_list.h"
+#include "report/os_list.h"
 #include "platform/files.h"
 #include "search/replace_run.h"
 #include "search/search_run.h"
-#include "stats/roster_csv.h"
+#include "roster/roster_csv.h"
+#include "report/report_csv.h"
 #include "stats/stats_tables.h"
 
 namespace orvanta {

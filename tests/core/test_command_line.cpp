@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 namespace orvanta {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "stats/csv.h"
+#include "platform/csv.h"
+#include "report/report_csv.h"
 #include "stats/stats_tables.h"
 #include "stats_fixture.h"
 

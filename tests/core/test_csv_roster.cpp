@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_lines.h"
-#include "stats/roster_csv.h"
+#include "roster/roster_csv.h"
 
 namespace orvanta {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "editor/os_list.h"
+#include "report/os_list.h"
 
 namespace orvanta {
 namespace {

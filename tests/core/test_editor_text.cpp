@@ -5,7 +5,7 @@
 #include "editor/document_text.h"
 #include "editor/find_engine.h"
 #include "editor/html_export.h"
-#include "editor/report_date.h"
+#include "report/report_date.h"
 
 namespace orvanta {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/os_list.h"
-#include "stats/sighting.h"
+#include "report/os_list.h"
+#include "report/sighting.h"
 #include "stats/stats.h"
 #include "stats_fixture.h"
 

@@ -3,7 +3,7 @@
 // unit and model columns with their outer blanks trimmed and inner blanks
 // kept; a train-symbol-only line (columns 57-58 "--") lists its train and
 // time but no unit or model. So every output line is made of input columns.
-#include "editor/os_list.h"
+#include "report/os_list.h"
 #include "fuzz_support.h"
 
 using namespace orvanta;

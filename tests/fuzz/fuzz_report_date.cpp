@@ -4,7 +4,7 @@
 // standard library's, for read dates and for any day of years -9999 to 9999.
 #include <chrono>
 
-#include "editor/report_date.h"
+#include "report/report_date.h"
 #include "fuzz_support.h"
 
 using namespace orvanta;

@@ -8,7 +8,7 @@
 
 #include "editor/document_edit_qt.h"
 #include "editor/frmEditor.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "test_support.h"
 
 namespace orvanta {

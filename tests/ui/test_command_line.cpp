@@ -8,9 +8,9 @@
 #include "editor/frmEditor.h"
 #include "roster/frmRoster.h"
 #include "roster/roster_file.h"
-#include "shell/command_line.h"
-#include "shell/command_line_qt.h"
-#include "shell/frmMDI1.h"
+#include "app/command_line.h"
+#include "app/command_line_qt.h"
+#include "app/frmMDI1.h"
 #include "test_support.h"
 
 using namespace orvanta;

@@ -18,7 +18,7 @@
 #include "editor/document_edit_qt.h"
 #include "editor/frmEditor.h"
 #include "report/frmRosterInq.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 #include "editor_session.h"

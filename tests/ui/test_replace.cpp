@@ -13,7 +13,7 @@
 #include "editor/frmEditor.h"
 #include "editor/frmReplace.h"
 #include "platform/ui_qt.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "editor_session.h"
 

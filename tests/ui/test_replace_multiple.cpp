@@ -12,7 +12,7 @@
 
 #include "platform/file_lists_qt.h"
 #include "search/frmReplace2.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "test_support.h"
 

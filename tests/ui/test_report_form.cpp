@@ -23,7 +23,7 @@
 #include "report/frmRosterInq.h"
 #include "report/setup_menu_qt.h"
 #include "roster/roster_file.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 #include "editor_session.h"

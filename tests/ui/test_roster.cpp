@@ -16,8 +16,8 @@
 #include "roster/frmRoster.h"
 #include "editor/frmEditor.h"
 #include "roster/roster_file.h"
-#include "stats/roster_csv.h"
-#include "shell/frmMDI1.h"
+#include "roster/roster_csv.h"
+#include "app/frmMDI1.h"
 #include "test_support.h"
 
 using namespace orvanta;

@@ -16,7 +16,7 @@
 #include "editor/frmEditor.h"
 #include "platform/file_lists_qt.h"
 #include "search/frmSearch.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "test_support.h"
 

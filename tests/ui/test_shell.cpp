@@ -15,12 +15,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "shell/app_style_qt.h"
+#include "app/app_style_qt.h"
 #include "shell/child_window_qt.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
-#include "shell/statistics_module_qt.h"
+#include "app/statistics_module_qt.h"
 #include "test_support.h"
 
 using namespace orvanta;

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "signals/click_label_qt.h"
 #include "signals/frmSignal.h"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "orvanta/config.h"
 #include "platform/wildcard.h"
 #include "shell/shell_qt.h"
 

@@ -23,7 +23,7 @@
 #include "editor/frmEditor.h"
 #include "platform/file_lists_qt.h"
 #include "roster/roster_file.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "stats/frmStats.h"
 #include "test_support.h"

@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QTest>
 
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/help_qt.h"
+#include "report/report_session.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -61,6 +62,7 @@ QString RecordingPrinter::print(const QStringList& lines, const QFont& font, QPa
 UiTestEnv::UiTestEnv() : startDirectory_(QDir::currentPath()) {
     qputenv("ORVANTA_CONFIG_DIR", config_.path().toLocal8Bit());
     Shell() = ShellState{};
+    CurrentReportSession() = ReportSession{};
     Shell().quit = [this] { ++quitCount; };
     services::setDialogs(&dialogs);
     services::setPrinter(&printer);
@@ -75,6 +77,7 @@ UiTestEnv::~UiTestEnv() {
     services::setPrinter(nullptr);
     services::setClock(nullptr);
     Shell() = ShellState{};
+    CurrentReportSession() = ReportSession{};
     QDir::setCurrent(startDirectory_);
 }
 

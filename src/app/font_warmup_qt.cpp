@@ -1,11 +1,11 @@
-#include "shell/font_warmup_qt.h"
+#include "app/font_warmup_qt.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "shell/startup_qt.h"
+#include "app/startup_qt.h"
 
 namespace orvanta {
 

@@ -2,7 +2,7 @@
 // Opens the files named on the command line once the main window is up.
 #include <QString>
 
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 namespace orvanta {
 

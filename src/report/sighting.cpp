@@ -1,4 +1,4 @@
-#include "stats/sighting.h"
+#include "report/sighting.h"
 
 #include <array>
 

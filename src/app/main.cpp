@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/ui_qt.h"
-#include "shell/app_style_qt.h"
-#include "shell/command_line.h"
-#include "shell/command_line_qt.h"
-#include "shell/font_warmup_qt.h"
-#include "shell/frmMDI1.h"
+#include "app/app_style_qt.h"
+#include "app/command_line.h"
+#include "app/command_line_qt.h"
+#include "app/font_warmup_qt.h"
+#include "app/frmMDI1.h"
 #include "shell/shell_qt.h"
-#include "shell/startup_qt.h"
+#include "app/startup_qt.h"
 
 namespace {
 

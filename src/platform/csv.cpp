@@ -1,4 +1,4 @@
-#include "stats/csv.h"
+#include "platform/csv.h"
 
 #include <csv.h>
 
@@ -117,12 +117,6 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8, Utf8Error* bad)
     return out;
 }
 
-std::string IsoDate(const CivilDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
 std::string CsvField(std::string_view text) {
     if (!NeedsQuotes(text)) return std::string(text);
     std::string quoted = "\"";
@@ -144,27 +138,21 @@ std::string CsvRow(const std::vector<std::string>& fields) {
     return row;
 }
 
-std::string TableCsv(const TextTable& table) {
-    std::string csv = CsvRow(table.header);
-    // Cells converted and quoted straight into the text: a table of first
-    // sightings has a hundred thousand rows.
-    for (const auto& row : table.rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i > 0) csv += ',';
-            const std::string_view cell = row[i];
-            const bool quoted = NeedsQuotes(cell);
-            if (quoted) csv += '"';
-            for (char c : cell) {
-                if (c == '"') csv += '"';
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte < 0x80) csv += c;
-                else AppendUtf8(Cp1252ToUnicode(byte), csv);
-            }
-            if (quoted) csv += '"';
+void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) csv += ',';
+        const std::string_view cell = cells[i];
+        const bool quoted = NeedsQuotes(cell);
+        if (quoted) csv += '"';
+        for (char c : cell) {
+            if (c == '"') csv += '"';
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) csv += c;
+            else AppendUtf8(Cp1252ToUnicode(byte), csv);
         }
-        csv += kRowEnd;
+        if (quoted) csv += '"';
     }
-    return csv;
+    csv += kRowEnd;
 }
 
 std::optional<CsvRows> ReadCsv(std::string_view bytes, std::string* reason) {

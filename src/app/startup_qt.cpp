@@ -1,4 +1,4 @@
-#include "shell/startup_qt.h"
+#include "app/startup_qt.h"
 
 #include <QEvent>
 #include <QObject>

@@ -2,7 +2,7 @@
 // CSV for spreadsheets: RFC 4180 (fields separated by commas, a field quoted
 // when it holds a comma, a double quote, CR or LF, quotes inside doubled,
 // every row ended by CR LF), UTF-8 without a byte order mark, a header row
-// first and dates as ISO 8601 (1997-03-27). The program's own texts are
+// first; the formats that use it write dates as ISO 8601 (1997-03-27). The program's own texts are
 // Windows-1252 bytes; they are converted on the way out and back in.
 // Reading goes through libcsv.
 #include <cstddef>
@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/report_date.h"
 
 namespace orvanta {
 
@@ -32,24 +31,14 @@ struct Utf8Error {
 };
 std::optional<std::string> Cp1252FromUtf8(std::string_view utf8, Utf8Error* bad = nullptr);
 
-// 1997-03-27.
-std::string IsoDate(const CivilDate& date);
-
 // One field, quoted only when it must be. text is UTF-8.
 std::string CsvField(std::string_view text);
 // Fields joined by commas and ended by CR LF.
 std::string CsvRow(const std::vector<std::string>& fields);
 
-// A table as the statistics show it: cells are Windows-1252 texts, numeric
-// columns hold decimal numbers (for sorting by value, not by text).
-struct TextTable {
-    std::vector<std::string> header;
-    std::vector<bool> numeric;  // one per column
-    std::vector<std::vector<std::string>> rows;
-};
-
-// Header row and rows, in UTF-8.
-std::string TableCsv(const TextTable& table);
+// A row of Windows-1252 cells, converted to UTF-8 and quoted straight into
+// csv: the statistics export rows by the hundred thousand.
+void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv);
 
 // The rows of a CSV text (UTF-8 or not: the bytes of each field as they
 // stand; a leading UTF-8 byte order mark is dropped). Rows keep their field

@@ -1,12 +1,9 @@
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include <filesystem>
 
+#include "orvanta/config.h"
 #include "platform/cp1252.h"
-
-#ifndef ORVANTA_VERSION
-#define ORVANTA_VERSION "unknown"
-#endif
 
 namespace orvanta {
 namespace {

@@ -1,11 +1,11 @@
-#include "stats/roster_csv.h"
+#include "roster/roster_csv.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "platform/cp1252.h"
 #include "platform/text_lines.h"
-#include "stats/csv.h"
+#include "platform/csv.h"
 
 namespace orvanta {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/app_style_qt.h"
+#include "app/app_style_qt.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,12 +1,13 @@
-#include "shell/statistics_module_qt.h"
+#include "app/statistics_module_qt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <dlfcn.h>
 
+#include "orvanta/config.h"
 #include "platform/dialogs_qt.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -39,7 +40,7 @@ void OpenStatisticsWindow() {
         module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (module.load()) open = reinterpret_cast<OpenFunction>(module.resolve("orvanta_open_statistics"));
         if (!open) {
-            services::dialogs().message(MainWindow(), kStatisticsNotLoaded + QStringLiteral("\n\n") + module.errorString(),
+            services::dialogs().message(DialogParent(), kStatisticsNotLoaded + QStringLiteral("\n\n") + module.errorString(),
                                         MsgIcon::Critical);
             return;
         }

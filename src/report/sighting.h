@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/report_date.h"
+#include "report/report_date.h"
 
 namespace orvanta {
 

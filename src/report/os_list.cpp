@@ -1,4 +1,4 @@
-#include "editor/os_list.h"
+#include "report/os_list.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +21,7 @@
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
+#include "report/frmRosterInq.h"
 #include "report/setup_menu_qt.h"
 #include "roster/frmRoster.h"
 #include "search/frmReplace2.h"
@@ -30,9 +31,9 @@
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"
-#include "shell/statistics_module_qt.h"
+#include "app/statistics_module_qt.h"
 #include "signals/frmSignal.h"
-#include "shell/startup_qt.h"
+#include "app/startup_qt.h"
 
 namespace orvanta {
 namespace {
@@ -306,6 +307,45 @@ ChildWindow* frmMDI1::activeChild() const {
     QMdiSubWindow* window = mdiArea_->activeSubWindow();
     return window ? qobject_cast<ChildWindow*>(window->widget()) : nullptr;
 }
+
+void frmMDI1::activate(ChildWindow* child) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!frame) {
+        child->show();
+        return;
+    }
+    if (frame->isMinimized()) frame->showNormal();
+    frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+}
+
+void frmMDI1::hideChild(ChildWindow* child) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!frame) {
+        child->hide();
+        return;
+    }
+    frame->hide();
+    // The window used most recently before it comes forward.
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->isVisible()) {
+            mdiArea_->setActiveSubWindow(*it);
+            return;
+        }
+    // Nothing left to hold the focus: the toolbar takes it, so its keys work.
+    for (QPushButton* button : {cmdOpen, cmdSearch, cmdRoster, cmdExit})
+        if (button->isEnabled()) {
+            button->setFocus();
+            return;
+        }
+}
+
+QSize frmMDI1::viewportSize() const { return mdiArea_->viewport()->size(); }
+
+void frmMDI1::openDocument(const QString& name) { OpenDocumentWindow(name); }
+
+void frmMDI1::openReportForm(const QString& targetCaption) { OpenReportForm(targetCaption); }
 
 int frmMDI1::activeHelpContext() const {
     ChildWindow* child = activeChild();

@@ -1,15 +1,15 @@
-#include "shell/command_line_qt.h"
+#include "app/command_line_qt.h"
 
 #include "editor/frmEditor.h"
 #include "platform/dialogs_qt.h"
 #include "roster/frmRoster.h"
-#include "shell/frmMDI1.h"
+#include "app/frmMDI1.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
 
 void OpenStartFiles(const CommandLine& line) {
-    frmMDI1* main = MainWindow();
+    auto* main = dynamic_cast<frmMDI1*>(MainWindow());
     if (!main) return;
     bool rosterOpened = false;
     for (const StartFile& file : line.files) {

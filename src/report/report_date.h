@@ -1,6 +1,7 @@
 #pragma once
 // Report dates: mm/dd/yy, as the report entry form writes them.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -18,5 +19,8 @@ std::optional<CivilDate> ReadReportDate(std::string_view text);
 
 // 1 Monday .. 7 Sunday.
 int DayOfWeek(const CivilDate& date);
+
+// 1997-03-27.
+std::string IsoDate(const CivilDate& date);
 
 }  // namespace orvanta

@@ -1,4 +1,6 @@
-#include "editor/report_date.h"
+#include "report/report_date.h"
+
+#include <cstdio>
 
 namespace orvanta {
 namespace {
@@ -40,6 +42,12 @@ int DayOfWeek(const CivilDate& date) {
     long days = static_cast<long>(era) * 146097 + doe - 719468;
     long weekday = (days % 7 + 7 + 3) % 7;  // 0 Monday
     return static_cast<int>(weekday) + 1;
+}
+
+std::string IsoDate(const CivilDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 }  // namespace orvanta

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include "shell/main_window.h"
+
 class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
@@ -16,28 +18,32 @@ namespace orvanta {
 
 class ChildWindow;
 
-class frmMDI1 : public QMainWindow {
+class frmMDI1 : public QMainWindow, public MainWindowInterface {
     Q_OBJECT
 public:
     frmMDI1();
     ~frmMDI1() override;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
-    // Wraps child in a sub-window of the frame and shows it; flags, when
-    // given, replace the sub-window's usual title bar buttons.
-    QMdiSubWindow* addChild(ChildWindow* child, Qt::WindowFlags flags = {});
-    QList<ChildWindow*> childrenInLoadOrder() const;
-    ChildWindow* activeChild() const;
 
-    void setHelpText(const QString& text);
+    // The main-window interface the windows use.
+    QWidget* widget() override { return this; }
+    QMdiSubWindow* addChild(ChildWindow* child, Qt::WindowFlags flags = {}) override;
+    void activate(ChildWindow* child) override;
+    void hideChild(ChildWindow* child) override;
+    ChildWindow* activeChild() const override;
+    QList<ChildWindow*> childrenInLoadOrder() const override;
+    void cascade() override;
+    void tileHorizontally() override;
+    void arrangeIcons() override;
+    void attachWindowList(QMenu* menu) override;
+    void setHelpText(const QString& text) override;
+    int activeHelpContext() const override;
+    QSize viewportSize() const override;
+    void openDocument(const QString& name) override;
+    void openReportForm(const QString& targetCaption) override;
+
     QString helpText() const;
-    int activeHelpContext() const;
-
-    void cascade();
-    void tileHorizontally();
-    void arrangeIcons();
-    // The menu lists the open child windows at its end whenever it opens.
-    void attachWindowList(QMenu* menu);
 
     void setStatusBarShown(bool shown);
     bool statusBarShown() const;

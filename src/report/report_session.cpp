@@ -1,0 +1,10 @@
+#include "report/report_session.h"
+
+namespace orvanta {
+
+ReportSession& CurrentReportSession() {
+    static ReportSession session;
+    return session;
+}
+
+}  // namespace orvanta
