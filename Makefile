@@ -9,7 +9,7 @@ DESTDIR ?=
 CMAKE_FLAGS ?=
 DEB_PACKAGES := cmake make g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libcsv-dev libfontconfig-dev \
                 xvfb xauth xdotool openbox x11-utils imagemagick poppler-utils \
-                fonts-liberation fonts-dejavu-core locales-all \
+                fonts-liberation fonts-dejavu-core locales-all python3 \
                 librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev file
 # Only the bench needs these; make test does not.
 BENCH_PACKAGES := ripgrep time

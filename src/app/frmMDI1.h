@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 
 class QLineEdit;
 class QMdiArea;

@@ -31,7 +31,7 @@
 #include "platform/printer_qt.h"
 #include "platform/text_lines.h"
 #include "platform/ui_qt.h"
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
 #include "shell/shell_qt.h"

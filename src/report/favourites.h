@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "report/field_widths.h"
 
 namespace orvanta {
 
@@ -21,12 +22,13 @@ inline constexpr std::string_view kDefaultMarksFile = "ov10-drr.dat";
 
 // Characters kept of each list entry.
 inline constexpr std::size_t kPaintSchemeEntry = 20;
-inline constexpr std::size_t kCityEntry = 10;
-inline constexpr std::size_t kStateEntry = 2;
-inline constexpr std::size_t kAreaEntry = 13;
+// The municipality, state and region lists fill the report line's columns.
+inline constexpr std::size_t kCityEntry = kMunicipalityWidth;
+inline constexpr std::size_t kStateEntry = kStateWidth;
+inline constexpr std::size_t kAreaEntry = kRegionWidth;
 inline constexpr std::size_t kRosterEntry = 12;
 // Characters of an answer written to a default file.
-inline constexpr std::size_t kDefaultStateLength = 2;
+inline constexpr std::size_t kDefaultStateLength = kStateWidth;
 inline constexpr std::size_t kDefaultMarksLength = 4;
 
 struct Favourites {

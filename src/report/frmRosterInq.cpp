@@ -28,7 +28,7 @@
 #include "editor/document_text.h"
 #include "report/report_session.h"
 #include "report/report_target.h"
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 

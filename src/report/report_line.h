@@ -13,22 +13,10 @@
 #include <string_view>
 
 #include "platform/text_lines.h"
+#include "report/field_widths.h"
 #include "roster/roster_file.h"
 
 namespace orvanta {
-
-// Widths of the columns, as the form's boxes and the favourites cut them too.
-inline constexpr std::size_t kDateWidth = 8;
-inline constexpr std::size_t kMunicipalityWidth = 10;
-inline constexpr std::size_t kStateWidth = 2;
-inline constexpr std::size_t kRegionWidth = 13;
-inline constexpr std::size_t kTimeWidth = 5;
-inline constexpr std::size_t kTrainSymbolWidth = 12;
-inline constexpr std::size_t kUnitWidth = 9;
-inline constexpr std::size_t kRoadNumberWidth = 4;
-inline constexpr std::size_t kModelWidth = 7;
-inline constexpr std::size_t kBuilderWidth = 6;
-inline constexpr std::size_t kBuildDateWidth = 11;
 
 inline constexpr std::string_view kTrainOnlySequence = "--";
 inline constexpr std::string_view kDefaultRoster = "Default";

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/ui_qt.h"
 #include "report/favourites.h"
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {

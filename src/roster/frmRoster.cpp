@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/save_file_qt.h"
 #include "shell/menus_qt.h"
 #include "shell/shell_qt.h"

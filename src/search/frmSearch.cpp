@@ -15,7 +15,7 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/file_lists_qt.h"
 #include "platform/files.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {

@@ -11,7 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
-#include "shell/main_window.h"
+#include "shell/main_window_qt.h"
 #include "shell/child_window_qt.h"
 #include "shell/help_qt.h"
 
