@@ -77,6 +77,12 @@ const std::string kApril =
     "04/02/97 Harrisburg PA Enola Yard    07:45 TV9          01 CR 6001   C40-8W  GE     1990         \n"
     "04/02/97 Harrisburg PA Enola Yard    07:45 TV9          02 NS 8800   SD70M   EMD    1995         \n"
     "04/03/97 Altoona    PA Horseshoe Cv  10:02              --   ";
+// April with every lone LF made CR LF, as the window reads it.
+const std::string kAprilCrLf = [] {
+    std::string text = kApril;
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+    return text;
+}();
 
 std::string CoreSections(const Query& query, const std::vector<fs::path>& files) {
     StringSink sink;
@@ -329,9 +335,7 @@ TEST_F(Cli, OsListPrintsTheListTheCoreMakes) {
     folder.Write("REC9704.TXT", kApril);
     const Ran april = Run({"oslist", "REC9704.TXT"});
     EXPECT_EQ(april.exit, 0);
-    std::string crLfApril = kApril;
-    for (std::size_t at = 0; (at = crLfApril.find('\n', at)) != std::string::npos; at += 2) crLfApril.insert(at, "\r");
-    EXPECT_EQ(april.out, ConvertToOsList(crLfApril));
+    EXPECT_EQ(april.out, ConvertToOsList(kAprilCrLf));
     EXPECT_EQ(april.out.find("Altoona"), std::string::npos);
 }
 
@@ -357,9 +361,7 @@ TEST_F(Cli, HtmlWritesTheWindowsPageWithTheProposedOrGivenTitle) {
     folder.Write("REC9704.TXT", kApril);
     const Ran given = Run({"html", "--title=Enola <& more>", "REC9704.TXT", "--output", "page.htm"});
     EXPECT_EQ(given.exit, 0);
-    std::string crLfApril = kApril;
-    for (std::size_t at = 0; (at = crLfApril.find('\n', at)) != std::string::npos; at += 2) crLfApril.insert(at, "\r");
-    EXPECT_EQ(folder.Read("page.htm"), HtmlHead("Enola <& more>") + crLfApril + std::string(kHtmlTail) + "\r\n");
+    EXPECT_EQ(folder.Read("page.htm"), HtmlHead("Enola <& more>") + kAprilCrLf + std::string(kHtmlTail) + "\r\n");
 }
 
 TEST_F(Cli, HtmlRefusesAFileWithoutTextAndKeepsIt) {
