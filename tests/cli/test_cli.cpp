@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
-#include <random>
 
 #include "editor/html_export.h"
 #include "report/os_list.h"
@@ -19,6 +17,9 @@
 #include "roster/roster_csv.h"
 #include "report/report_csv.h"
 #include "stats/stats_tables.h"
+
+#include "query_fixture.h"
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -59,22 +60,11 @@ Ran RunProgram(const std::string& program, const Strings& args, const fs::path& 
     return ran;
 }
 
-class Cli : public ::testing::Test {
+// A folder of its own with a folder "march" in it, where the program runs.
+class Cli : public test::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orvanta_cli_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_ / "march");
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    Ran Run(const Strings& args) const { return RunProgram(ORVANTA_CLI, args, folder_); }
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-        return folder_ / name;
-    }
-    std::string Read(const std::string& name) const { return ReadWholeFile(folder_ / name).value_or("<missing>"); }
-
-    fs::path folder_;
+    void SetUp() override { fs::create_directories(folder / "march"); }
+    Ran Run(const Strings& args) const { return RunProgram(ORVANTA_CLI, args, folder.path()); }
 };
 
 const std::string kMarch =
@@ -87,18 +77,12 @@ const std::string kApril =
     "04/02/97 Harrisburg PA Enola Yard    07:45 TV9          01 CR 6001   C40-8W  GE     1990         \n"
     "04/02/97 Harrisburg PA Enola Yard    07:45 TV9          02 NS 8800   SD70M   EMD    1995         \n"
     "04/03/97 Altoona    PA Horseshoe Cv  10:02              --   ";
-
-constexpr Connector A = Connector::kAnd;
-constexpr Connector O = Connector::kOr;
-constexpr Connector N = Connector::kNone;
-
-Query MakeQuery(std::array<std::string, 4> texts, std::array<Connector, 3> connectors,
-                std::array<bool, 4> negated = {}) {
-    Query query;
-    for (int k = 0; k < kQueryTerms; ++k) query.terms[k] = {texts[k], negated[k]};
-    query.connectors = connectors;
-    return query;
-}
+// April with every lone LF made CR LF, as the window reads it.
+const std::string kAprilCrLf = [] {
+    std::string text = kApril;
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 2) text.insert(at, "\r");
+    return text;
+}();
 
 std::string CoreSections(const Query& query, const std::vector<fs::path>& files) {
     StringSink sink;
@@ -141,8 +125,8 @@ class SearchQuery : public Cli, public ::testing::WithParamInterface<QueryCase> 
 
 TEST_P(SearchQuery, PrintsTheSectionsTheCoreWritesInTheOrderGiven) {
     const auto& c = GetParam();
-    const fs::path april = Write("march/REC9704.TXT", kApril);
-    const fs::path march = Write("REC9703.TXT", kMarch);
+    const fs::path april = folder.Write("march/REC9704.TXT", kApril);
+    const fs::path march = folder.Write("REC9703.TXT", kMarch);
     Strings args = {"search"};
     args.insert(args.end(), c.query.begin(), c.query.end());
     args.insert(args.end(), {"march/REC9704.TXT", march.string()});
@@ -159,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, SearchQuery, ::testing::ValuesIn(kQueryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, SearchWithOutputAppendsToTheResultsFileAndPrintsNothing) {
-    const fs::path march = Write("REC9703.TXT", kMarch);
-    Write("FOUND.TXT", "earlier\r\n");
+    const fs::path march = folder.Write("REC9703.TXT", kMarch);
+    folder.Write("FOUND.TXT", "earlier\r\n");
     for (const Strings& args : {Strings{"search", "amtk", "-o", "FOUND.TXT", "REC9703.TXT"},
                                 Strings{"search", "amtk", "REC9703.TXT", "--output=FOUND.TXT"}}) {
         const Ran ran = Run(args);
@@ -169,7 +153,7 @@ TEST_F(Cli, SearchWithOutputAppendsToTheResultsFileAndPrintsNothing) {
         EXPECT_EQ(ran.err, "");
     }
     const std::string section = CoreSections(MakeQuery({"amtk", "", "", ""}, {N, N, N}), {march});
-    EXPECT_EQ(Read("FOUND.TXT"), "earlier\r\n" + section + section);
+    EXPECT_EQ(folder.Read("FOUND.TXT"), "earlier\r\n" + section + section);
     EXPECT_NE(section.find("AMTK 48"), std::string::npos);
 }
 
@@ -181,7 +165,7 @@ TEST_F(Cli, SearchOfManyFilesKeepsTheirOrder) {
         const std::string name = "REC" + std::to_string(7000 + k) + ".TXT";
         std::string bytes;
         for (int line = 0; line <= k; ++line) bytes += (k % 2 ? kMarch : kApril) + "\r\n" + std::to_string(line);
-        files.push_back(Write(name, bytes));
+        files.push_back(folder.Write(name, bytes));
         args.push_back(name);
     }
     const Ran ran = Run(args);
@@ -205,7 +189,7 @@ const RefusedCase kRefusedCases[] = {
 class SearchRefused : public Cli, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(SearchRefused, GetsTheFormsMessageAndReadsNoFile) {
-    Write("FOUND.TXT", "kept\r\n");
+    folder.Write("FOUND.TXT", "kept\r\n");
     Strings args = {"search"};
     args.insert(args.end(), GetParam().query.begin(), GetParam().query.end());
     // A missing file would be a different error: the query is checked first.
@@ -214,7 +198,7 @@ TEST_P(SearchRefused, GetsTheFormsMessageAndReadsNoFile) {
     EXPECT_EQ(ran.exit, 1);
     EXPECT_EQ(ran.err, FormMessage());
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(Read("FOUND.TXT"), "kept\r\n");
+    EXPECT_EQ(folder.Read("FOUND.TXT"), "kept\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, SearchRefused, ::testing::ValuesIn(kRefusedCases),
@@ -252,7 +236,7 @@ class UsageError : public Cli, public ::testing::WithParamInterface<UsageCase> {
 
 TEST_P(UsageError, SaysWhatIsWrongAndWhereHelpIsAndTouchesNoFile) {
     const auto& c = GetParam();
-    Write("REC9703.TXT", kMarch);
+    folder.Write("REC9703.TXT", kMarch);
     const Ran ran = Run(c.args);
     const std::string command = c.args.front();
     EXPECT_EQ(ran.exit, 2);
@@ -260,31 +244,31 @@ TEST_P(UsageError, SaysWhatIsWrongAndWhereHelpIsAndTouchesNoFile) {
     EXPECT_EQ(ran.err.rfind("orvanta-cli " + command + ": ", 0), 0u) << ran.err;
     EXPECT_NE(ran.err.find(c.problem), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("Try 'orvanta-cli " + command + " --help'"), std::string::npos) << ran.err;
-    EXPECT_EQ(Read("REC9703.TXT"), kMarch);
-    EXPECT_FALSE(fs::exists(folder_ / "page.htm"));
+    EXPECT_EQ(folder.Read("REC9703.TXT"), kMarch);
+    EXPECT_FALSE(fs::exists(folder / "page.htm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, UsageError, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cli, SearchStopsAtAnUnreadableFileAndNamesIt) {
-    const fs::path march = Write("REC9703.TXT", kMarch);
-    Write("REC9704.TXT", kApril);
+    const fs::path march = folder.Write("REC9703.TXT", kMarch);
+    folder.Write("REC9704.TXT", kApril);
     const Ran ran = Run({"search", "cr ", "REC9703.TXT", "missing/REC9705.TXT", "REC9704.TXT"});
     EXPECT_EQ(ran.exit, 2);
     EXPECT_EQ(ran.err, "orvanta-cli search: cannot read missing/REC9705.TXT: No such file or directory\n");
     // What came before the file that stopped the run is out already.
     EXPECT_EQ(ran.out, CoreSections(MakeQuery({"cr ", "", "", ""}, {N, N, N}), {march}));
 
-    Write("FOUND.TXT", "kept\r\n");
+    folder.Write("FOUND.TXT", "kept\r\n");
     const Ran toFile = Run({"search", "cr ", "-o", "FOUND.TXT", "REC9703.TXT", "march"});
     EXPECT_EQ(toFile.exit, 2);
     EXPECT_EQ(toFile.err, "orvanta-cli search: cannot read march: Is a directory\nFOUND.TXT was left as it was.\n");
-    EXPECT_EQ(Read("FOUND.TXT"), "kept\r\n");
+    EXPECT_EQ(folder.Read("FOUND.TXT"), "kept\r\n");
 }
 
 TEST_F(Cli, SearchNamesAResultsFileItCannotWrite) {
-    Write("REC9703.TXT", kMarch);
+    folder.Write("REC9703.TXT", kMarch);
     const Ran ran = Run({"search", "cr", "-o", "nofolder/FOUND.TXT", "REC9703.TXT"});
     EXPECT_EQ(ran.exit, 2);
     EXPECT_NE(ran.err.find("cannot write nofolder/FOUND.TXT: No such file or directory"), std::string::npos)
@@ -294,22 +278,22 @@ TEST_F(Cli, SearchNamesAResultsFileItCannotWrite) {
 // ---- replace
 
 TEST_F(Cli, ReplaceRewritesEveryFileAsTheCoreDoes) {
-    Write("REC9703.TXT", kMarch);
-    Write("march/REC9704.TXT", kApril);
-    Write("EMPTY.TXT", "");
+    folder.Write("REC9703.TXT", kMarch);
+    folder.Write("march/REC9704.TXT", kApril);
+    folder.Write("EMPTY.TXT", "");
     const std::vector<ReplacePair> pairs = {{"CR ", "NS "}, {"NS 6", "NS 7"}, {"Enola Yard  ", ""}};
     const Ran ran = Run({"replace", "--pair", "CR ", "NS ", "--pair", "NS 6", "NS 7", "--pair", "Enola Yard  ", "",
                          "REC9703.TXT", "march/REC9704.TXT", "EMPTY.TXT"});
     EXPECT_EQ(ran.exit, 0);
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err, "");
-    EXPECT_EQ(Read("REC9703.TXT"), ReplaceInText(kMarch, pairs));
-    EXPECT_EQ(Read("march/REC9704.TXT"), ReplaceInText(kApril, pairs));
-    EXPECT_EQ(Read("EMPTY.TXT"), "");
+    EXPECT_EQ(folder.Read("REC9703.TXT"), ReplaceInText(kMarch, pairs));
+    EXPECT_EQ(folder.Read("march/REC9704.TXT"), ReplaceInText(kApril, pairs));
+    EXPECT_EQ(folder.Read("EMPTY.TXT"), "");
     // First occurrence per pair and line, case counts, later pairs see earlier ones.
-    EXPECT_NE(Read("REC9703.TXT").find("01 NS 7512   SD40-2"), std::string::npos);
-    EXPECT_NE(Read("REC9703.TXT").find("01 cr 2001"), std::string::npos);
-    const std::string april = Read("march/REC9704.TXT");
+    EXPECT_NE(folder.Read("REC9703.TXT").find("01 NS 7512   SD40-2"), std::string::npos);
+    EXPECT_NE(folder.Read("REC9703.TXT").find("01 cr 2001"), std::string::npos);
+    const std::string april = folder.Read("march/REC9704.TXT");
     EXPECT_EQ(april.substr(0, 36), "04/02/97 Harrisburg PA   07:45 TV9  ");
     // Every line ends with CR LF now, also the last one that had no end.
     EXPECT_EQ(april.find('\n'), april.find("\r\n") + 1);
@@ -317,9 +301,9 @@ TEST_F(Cli, ReplaceRewritesEveryFileAsTheCoreDoes) {
 }
 
 TEST_F(Cli, ReplaceNamesEveryFileLeftAsItWasAfterDoingTheOthers) {
-    Write("REC9703.TXT", kMarch);
-    Write("REC9704.TXT", kApril);
-    const fs::path kept = Write("REC9705.TXT", kMarch);
+    folder.Write("REC9703.TXT", kMarch);
+    folder.Write("REC9704.TXT", kApril);
+    const fs::path kept = folder.Write("REC9705.TXT", kMarch);
     fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read);
     const Ran ran = Run(
         {"replace", "--pair", "CR", "NS", "REC9703.TXT", "NOSUCH.TXT", "march", "REC9705.TXT", "REC9704.TXT"});
@@ -330,15 +314,15 @@ TEST_F(Cli, ReplaceNamesEveryFileLeftAsItWasAfterDoingTheOthers) {
               "NOSUCH.TXT: No such file or directory\n"
               "march: Is a directory\n"
               "REC9705.TXT: the file is read-only\n");
-    EXPECT_EQ(Read("REC9705.TXT"), kMarch);
-    EXPECT_EQ(Read("REC9703.TXT"), ReplaceInText(kMarch, {{"CR", "NS"}}));
-    EXPECT_EQ(Read("REC9704.TXT"), ReplaceInText(kApril, {{"CR", "NS"}}));
+    EXPECT_EQ(folder.Read("REC9705.TXT"), kMarch);
+    EXPECT_EQ(folder.Read("REC9703.TXT"), ReplaceInText(kMarch, {{"CR", "NS"}}));
+    EXPECT_EQ(folder.Read("REC9704.TXT"), ReplaceInText(kApril, {{"CR", "NS"}}));
 }
 
 // ---- oslist and html
 
 TEST_F(Cli, OsListPrintsTheListTheCoreMakes) {
-    Write("REC9703.TXT", kMarch);
+    folder.Write("REC9703.TXT", kMarch);
     const Ran ran = Run({"oslist", "REC9703.TXT"});
     EXPECT_EQ(ran.exit, 0);
     EXPECT_EQ(ran.err, "");
@@ -348,12 +332,10 @@ TEST_F(Cli, OsListPrintsTheListTheCoreMakes) {
 
     // Line ends as the window reads them: CR, LF and CR LF alike; a last line
     // without one stays out.
-    Write("REC9704.TXT", kApril);
+    folder.Write("REC9704.TXT", kApril);
     const Ran april = Run({"oslist", "REC9704.TXT"});
     EXPECT_EQ(april.exit, 0);
-    std::string crLfApril = kApril;
-    for (std::size_t at = 0; (at = crLfApril.find('\n', at)) != std::string::npos; at += 2) crLfApril.insert(at, "\r");
-    EXPECT_EQ(april.out, ConvertToOsList(crLfApril));
+    EXPECT_EQ(april.out, ConvertToOsList(kAprilCrLf));
     EXPECT_EQ(april.out.find("Altoona"), std::string::npos);
 }
 
@@ -365,39 +347,37 @@ TEST_F(Cli, OsListAndHtmlNameAFileTheyCannotRead) {
     const Ran page = Run({"html", "march", "-o", "page.htm"});
     EXPECT_EQ(page.exit, 2);
     EXPECT_EQ(page.err, "orvanta-cli html: cannot read march: Is a directory\n");
-    EXPECT_FALSE(fs::exists(folder_ / "page.htm"));
+    EXPECT_FALSE(fs::exists(folder / "page.htm"));
 }
 
 TEST_F(Cli, HtmlWritesTheWindowsPageWithTheProposedOrGivenTitle) {
-    Write("march/REC9703.TXT", kMarch);
+    folder.Write("march/REC9703.TXT", kMarch);
     const Ran proposed = Run({"html", "march/REC9703.TXT", "-o", "page.htm"});
     EXPECT_EQ(proposed.exit, 0);
     EXPECT_EQ(proposed.out + proposed.err, "");
-    EXPECT_EQ(Read("page.htm"), HtmlHead("Vavidiv Ired - March, 1997") + kMarch + std::string(kHtmlTail) + "\r\n");
-    EXPECT_EQ(Read("march/REC9703.TXT"), kMarch);
+    EXPECT_EQ(folder.Read("page.htm"), HtmlHead("Vavidiv Ired - March, 1997") + kMarch + std::string(kHtmlTail) + "\r\n");
+    EXPECT_EQ(folder.Read("march/REC9703.TXT"), kMarch);
 
-    Write("REC9704.TXT", kApril);
+    folder.Write("REC9704.TXT", kApril);
     const Ran given = Run({"html", "--title=Enola <& more>", "REC9704.TXT", "--output", "page.htm"});
     EXPECT_EQ(given.exit, 0);
-    std::string crLfApril = kApril;
-    for (std::size_t at = 0; (at = crLfApril.find('\n', at)) != std::string::npos; at += 2) crLfApril.insert(at, "\r");
-    EXPECT_EQ(Read("page.htm"), HtmlHead("Enola <& more>") + crLfApril + std::string(kHtmlTail) + "\r\n");
+    EXPECT_EQ(folder.Read("page.htm"), HtmlHead("Enola <& more>") + kAprilCrLf + std::string(kHtmlTail) + "\r\n");
 }
 
 TEST_F(Cli, HtmlRefusesAFileWithoutTextAndKeepsIt) {
-    Write("EMPTY.TXT", "");
+    folder.Write("EMPTY.TXT", "");
     const Ran ran = Run({"html", "EMPTY.TXT", "-o", "page.htm"});
     EXPECT_EQ(ran.exit, 1);
     EXPECT_EQ(ran.err, "orvanta-cli html: EMPTY.TXT does not contain any text; no page was written.\n");
-    EXPECT_FALSE(fs::exists(folder_ / "page.htm"));
-    EXPECT_TRUE(fs::exists(folder_ / "EMPTY.TXT"));
+    EXPECT_FALSE(fs::exists(folder / "page.htm"));
+    EXPECT_TRUE(fs::exists(folder / "EMPTY.TXT"));
 }
 
 // ---- stats, csv and roster
 
 TEST_F(Cli, StatsPrintsTheTablesOfTheCoreAsTextOrCsv) {
-    Write("REC9703.TXT", kMarch);
-    Write("REC9704.TXT", kApril);
+    folder.Write("REC9703.TXT", kMarch);
+    folder.Write("REC9704.TXT", kApril);
     const Ran text = Run({"stats", "--table", "railroad", "REC9703.TXT", "REC9704.TXT"});
     EXPECT_EQ(text.exit, 0);
     EXPECT_EQ(text.err, "");
@@ -428,12 +408,12 @@ TEST_F(Cli, StatsPrintsTheTablesOfTheCoreAsTextOrCsv) {
 }
 
 TEST_F(Cli, StatsAddsUnitHistoryAndRosterCoverage) {
-    Write("REC9703.TXT", kMarch);
-    Write("REC9704.TXT", kApril);
+    folder.Write("REC9703.TXT", kMarch);
+    folder.Write("REC9704.TXT", kApril);
     RosterLines roster{};
     roster[0] = *CellsToLine({"", "6510", "6520", "SD40-2", "EMD", "1977", ""});  // the file's name gives CR
     roster[1] = *CellsToLine({"CR", "2000", "2001", "GP38-2", "EMD", "1972", ""});
-    Write("CR.ros", FormatRoster(roster, ""));
+    folder.Write("CR.ros", FormatRoster(roster, ""));
 
     const Ran ran = Run({"stats", "--csv", "--unit", "cr 6512", "--roster=CR.ros", "--table", "history",
                          "--table", "coverage", "REC9704.TXT", "REC9703.TXT"});
@@ -451,7 +431,7 @@ TEST_F(Cli, StatsAddsUnitHistoryAndRosterCoverage) {
 }
 
 TEST_F(Cli, StatsRefusesWhatItCannotDoAndNamesAFileItCannotRead) {
-    Write("REC9703.TXT", kMarch);
+    folder.Write("REC9703.TXT", kMarch);
     const std::pair<Strings, std::string> usage[] = {
         {{"stats"}, "missing report file"},
         {{"stats", "--table", "weather", "REC9703.TXT"}, "unknown table 'weather'"},
@@ -481,8 +461,8 @@ TEST_F(Cli, StatsRefusesWhatItCannotDoAndNamesAFileItCannotRead) {
 }
 
 TEST_F(Cli, CsvWritesOneHeaderAndTheRowsOfEveryReport) {
-    Write("REC9703.TXT", kMarch);
-    Write("REC9704.TXT", "a note typed by hand\r\n" + kApril);
+    folder.Write("REC9703.TXT", kMarch);
+    folder.Write("REC9704.TXT", "a note typed by hand\r\n" + kApril);
     const ReportCsv march = ExportReportCsv(kMarch);
     const ReportCsv april = ExportReportCsv(kApril);
     const std::string expected = march.csv + april.csv.substr(april.csv.find("\r\n") + 2);
@@ -499,7 +479,7 @@ TEST_F(Cli, CsvWritesOneHeaderAndTheRowsOfEveryReport) {
     const Ran toFile = Run({"csv", "--output=out.csv", "REC9703.TXT"});
     EXPECT_EQ(toFile.exit, 0);
     EXPECT_EQ(toFile.out + toFile.err, "");
-    EXPECT_EQ(Read("out.csv"), march.csv);
+    EXPECT_EQ(folder.Read("out.csv"), march.csv);
 
     const Ran missing = Run({"csv", "REC9799.TXT"});
     EXPECT_EQ(missing.exit, 2);
@@ -514,7 +494,7 @@ RosterLines TwoLineRoster() {
 }
 
 TEST_F(Cli, RosterExportPrintsTheCsvOfTheCore) {
-    Write("CR.ros", FormatRoster(TwoLineRoster(), ""));
+    folder.Write("CR.ros", FormatRoster(TwoLineRoster(), ""));
     const Ran ran = Run({"roster", "export", "CR.ros"});
     EXPECT_EQ(ran.exit, 0);
     EXPECT_EQ(ran.err, "");
@@ -523,30 +503,30 @@ TEST_F(Cli, RosterExportPrintsTheCsvOfTheCore) {
                        "CR,6500,6549,SD40-2,EMD,1977,ex-PC\r\nCR,2100,2149,GP38-2,EMD,1972-1973,\r\n");
     const Ran toFile = Run({"roster", "export", "-o", "cr.csv", "CR.ros"});
     EXPECT_EQ(toFile.exit, 0);
-    EXPECT_EQ(Read("cr.csv"), ran.out);
+    EXPECT_EQ(folder.Read("cr.csv"), ran.out);
 
     const Ran missing = Run({"roster", "export", "NS.ros"});
     EXPECT_EQ(missing.exit, 2);
     EXPECT_EQ(missing.err, "orvanta-cli roster: cannot read NS.ros: No such file or directory\n");
-    EXPECT_FALSE(fs::exists(folder_ / "NS.ros"));
+    EXPECT_FALSE(fs::exists(folder / "NS.ros"));
 }
 
 TEST_F(Cli, RosterImportWritesTheWholeRosterOrNothing) {
     const std::string header = "Initials,From #,To #,Model,Built By,Built Date,Notes\r\n";
     const std::string old = FormatRoster(RosterLines{}, "") + "kept past slot 200";
-    Write("CR.ros", old);
+    folder.Write("CR.ros", old);
 
     // Every row refused: too many rows.
     std::string tooMany = header;
     for (int i = 1; i <= 201; ++i) tooMany += "CR," + std::to_string(i) + ",,,,,\r\n";
-    Write("many.csv", tooMany);
+    folder.Write("many.csv", tooMany);
     const Ran refused = Run({"roster", "import", "many.csv", "CR.ros"});
     EXPECT_EQ(refused.exit, 1);
     EXPECT_EQ(refused.err, "orvanta-cli roster: " + std::string(kRosterCsvTooManyRows) + "\n");
-    EXPECT_EQ(Read("CR.ros"), old);
+    EXPECT_EQ(folder.Read("CR.ros"), old);
 
     // Written, with what happened to each row cut or left out.
-    Write("cr.csv", ExportRosterCsv(TwoLineRoster()) + "CRRR5,1,40000,,,,\r\nNS,7,8,SD40-2XYZ,,,\r\n");
+    folder.Write("cr.csv", ExportRosterCsv(TwoLineRoster()) + "CRRR5,1,40000,,,,\r\nNS,7,8,SD40-2XYZ,,,\r\n");
     const Ran ran = Run({"roster", "import", "cr.csv", "CR.ros"});
     EXPECT_EQ(ran.exit, 0);
     EXPECT_EQ(ran.out, "");
@@ -555,15 +535,15 @@ TEST_F(Cli, RosterImportWritesTheWholeRosterOrNothing) {
                            "\nRow 5 (line 4) cut: Model \"SD40-2XYZ\" cut to \"SD40-2X\".\n");
     RosterLines expected = TwoLineRoster();
     expected[3] = *CellsToLine({"NS", "7", "8", "SD40-2X", "", "", ""});
-    EXPECT_EQ(Read("CR.ros"), FormatRoster(expected, old));
+    EXPECT_EQ(folder.Read("CR.ros"), FormatRoster(expected, old));
 
     // A new roster file is made; the template roster never is written.
     EXPECT_EQ(Run({"roster", "import", "cr.csv", "NEW.ros"}).exit, 0);
-    EXPECT_EQ(ReadRosterFile(folder_ / "NEW.ros")->lines, expected);
+    EXPECT_EQ(ReadRosterFile(folder / "NEW.ros")->lines, expected);
     const Ran tmpl = Run({"roster", "import", "cr.csv", "ROS/Template.ROS"});
     EXPECT_EQ(tmpl.exit, 1);
     EXPECT_EQ(tmpl.err, "orvanta-cli roster: " + std::string(kTemplateRefusalText) + "\n");
-    EXPECT_FALSE(fs::exists(folder_ / "ROS"));
+    EXPECT_FALSE(fs::exists(folder / "ROS"));
 }
 
 // ---- help
@@ -605,9 +585,9 @@ std::map<std::string, std::string> TreeBytes(const fs::path& root) {
 
 TEST_F(Cli, GeneratorMakesTheSameBytesFromTheSameSeed) {
     const auto generate = [&](const std::string& seed, const std::string& dir) {
-        const Ran ran = RunProgram(GEN_REPORTS, {"--seed", seed, "--files", "14", dir}, folder_);
+        const Ran ran = RunProgram(GEN_REPORTS, {"--seed", seed, "--files", "14", dir}, folder.path());
         EXPECT_EQ(ran.exit, 0) << ran.err;
-        return TreeBytes(folder_ / dir);
+        return TreeBytes(folder / dir);
     };
     const auto first = generate("42", "one");
     const auto again = generate("42", "two");
@@ -621,8 +601,8 @@ TEST_F(Cli, GeneratorMakesTheSameBytesFromTheSameSeed) {
 }
 
 TEST_F(Cli, GeneratedFilesHoldReportLinesOfEveryKind) {
-    ASSERT_EQ(RunProgram(GEN_REPORTS, {"--seed", "5", "--files", "3", "--size", "30000", "corpus"}, folder_).exit, 0);
-    const std::string bytes = Read("corpus/fan00/REC7603.TXT");
+    ASSERT_EQ(RunProgram(GEN_REPORTS, {"--seed", "5", "--files", "3", "--size", "30000", "corpus"}, folder.path()).exit, 0);
+    const std::string bytes = folder.Read("corpus/fan00/REC7603.TXT");
     EXPECT_GE(bytes.size(), 30000u * 85 / 100);
     EXPECT_LE(bytes.size(), 30000u * 115 / 100 + 200);
     ASSERT_TRUE(bytes.ends_with("\r\n"));

@@ -1,42 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "report/favourites.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
 
 using Entries = std::vector<std::string>;
 
-class FavouritesFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("orvanta_favourites_" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void Write(std::string_view name, const std::string& bytes) const {
-        std::ofstream(root_ / std::string(name), std::ios::binary) << bytes;
-    }
-    std::string Read(std::string_view name) const {
-        return ReadWholeFile(root_ / std::string(name)).value_or("<missing>");
-    }
-    Entries Names() const {
-        Entries names;
-        for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path root_;
-};
+using FavouritesFolder = test::TemporaryFolderTest;
 
 struct ListCase {
     const char* name;
@@ -90,15 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Defaults, DefaultEntryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FavouritesFolder, LoadsEveryListAndBothDefaults) {
-    Write("ov10-psk.dat", "(PC)\r\n(Operation Lifesaver)\r\n");
-    Write("OV10-CIT.DAT", "Caliente\r\nNorth Platte\r\n");
-    Write("ov10-sta.dat", "NY\r\n\r\nNEB\r\n");
-    Write("Ov10-Are.dat", "Selkirk Yard East\r\n");
-    Write("ov10-ros.dat", "MIXED.ROS\r\nLONGERNAME.ROS\r\n");
-    Write("ov10-drr.dat", "  PRR  \r\n");
-    Write("OV10-DST.DAT", " nj\r\nNY\r\n");
+    folder.Write("ov10-psk.dat", "(PC)\r\n(Operation Lifesaver)\r\n");
+    folder.Write("OV10-CIT.DAT", "Caliente\r\nNorth Platte\r\n");
+    folder.Write("ov10-sta.dat", "NY\r\n\r\nNEB\r\n");
+    folder.Write("Ov10-Are.dat", "Selkirk Yard East\r\n");
+    folder.Write("ov10-ros.dat", "MIXED.ROS\r\nLONGERNAME.ROS\r\n");
+    folder.Write("ov10-drr.dat", "  PRR  \r\n");
+    folder.Write("OV10-DST.DAT", " nj\r\nNY\r\n");
 
-    const Favourites f = LoadFavourites(root_);
+    const Favourites f = LoadFavourites(folder.path());
     EXPECT_EQ(f.paintSchemes, (Entries{"(PC)", "(Operation Lifesaver"}));
     EXPECT_EQ(f.cities, (Entries{"Caliente", "North Plat"}));
     EXPECT_EQ(f.states, (Entries{"NY", "", "NE"}));
@@ -109,14 +87,14 @@ TEST_F(FavouritesFolder, LoadsEveryListAndBothDefaults) {
 }
 
 TEST_F(FavouritesFolder, MissingEmptyOrUnreadableFilesLeaveListsAndDefaultsEmpty) {
-    Write("ov10-drr.dat", "");
-    fs::create_directories(root_ / "ov10-cit.dat");
-    const Favourites f = LoadFavourites(root_);
+    folder.Write("ov10-drr.dat", "");
+    fs::create_directories(folder / "ov10-cit.dat");
+    const Favourites f = LoadFavourites(folder.path());
     for (const Entries* list : {&f.paintSchemes, &f.cities, &f.states, &f.areas, &f.rosters})
         EXPECT_TRUE(list->empty());
     EXPECT_FALSE(f.defaultMarks);
     EXPECT_FALSE(f.defaultState);
-    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(folder.Names().size(), 2u);
 }
 
 struct AnswerCase {
@@ -144,31 +122,31 @@ INSTANTIATE_TEST_SUITE_P(Answers, DefaultFileBytesTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FavouritesFolder, DefaultFileIsReplacedWholeUnderItsOwnName) {
-    Write("ov10-dst.dat", "NY\r\nold second line\r\n");
-    EXPECT_FALSE(WriteDefaultFile(root_, kDefaultStateFile, "New Jersey", kDefaultStateLength));
-    EXPECT_EQ(Read("ov10-dst.dat"), "NE\r\n");
+    folder.Write("ov10-dst.dat", "NY\r\nold second line\r\n");
+    EXPECT_FALSE(WriteDefaultFile(folder.path(), kDefaultStateFile, "New Jersey", kDefaultStateLength));
+    EXPECT_EQ(folder.Read("ov10-dst.dat"), "NE\r\n");
 
-    Write("OV10-DRR.DAT", "CR\r\n");
-    EXPECT_FALSE(WriteDefaultFile(root_, kDefaultMarksFile, "amtrak", kDefaultMarksLength));
-    EXPECT_EQ(Read("OV10-DRR.DAT"), "AMTR\r\n");
-    EXPECT_EQ(Names().size(), 2u);
+    folder.Write("OV10-DRR.DAT", "CR\r\n");
+    EXPECT_FALSE(WriteDefaultFile(folder.path(), kDefaultMarksFile, "amtrak", kDefaultMarksLength));
+    EXPECT_EQ(folder.Read("OV10-DRR.DAT"), "AMTR\r\n");
+    EXPECT_EQ(folder.Names().size(), 2u);
 }
 
 TEST_F(FavouritesFolder, EmptyAnswerLeavesTheFileAlone) {
-    Write("ov10-dst.dat", "NY\r\n");
-    EXPECT_FALSE(WriteDefaultFile(root_, kDefaultStateFile, "", kDefaultStateLength));
-    EXPECT_EQ(Read("ov10-dst.dat"), "NY\r\n");
-    EXPECT_FALSE(WriteDefaultFile(root_, kDefaultMarksFile, "", kDefaultMarksLength));
-    EXPECT_FALSE(fs::exists(root_ / "ov10-drr.dat"));
+    folder.Write("ov10-dst.dat", "NY\r\n");
+    EXPECT_FALSE(WriteDefaultFile(folder.path(), kDefaultStateFile, "", kDefaultStateLength));
+    EXPECT_EQ(folder.Read("ov10-dst.dat"), "NY\r\n");
+    EXPECT_FALSE(WriteDefaultFile(folder.path(), kDefaultMarksFile, "", kDefaultMarksLength));
+    EXPECT_FALSE(fs::exists(folder / "ov10-drr.dat"));
 }
 
 TEST_F(FavouritesFolder, MissingDefaultFileIsCreatedAndAFailedWriteSaysSo) {
-    EXPECT_FALSE(WriteDefaultFile(root_, kDefaultMarksFile, "nj", kDefaultMarksLength));
-    EXPECT_EQ(Read("ov10-drr.dat"), "NJ\r\n");
+    EXPECT_FALSE(WriteDefaultFile(folder.path(), kDefaultMarksFile, "nj", kDefaultMarksLength));
+    EXPECT_EQ(folder.Read("ov10-drr.dat"), "NJ\r\n");
 
-    const auto error = WriteDefaultFile(root_ / "no such folder", kDefaultMarksFile, "nj", kDefaultMarksLength);
+    const auto error = WriteDefaultFile(folder / "no such folder", kDefaultMarksFile, "nj", kDefaultMarksLength);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->file, (root_ / "no such folder" / "ov10-drr.dat").string());
+    EXPECT_EQ(error->file, (folder / "no such folder" / "ov10-drr.dat").string());
     EXPECT_FALSE(error->reason.empty());
 }
 

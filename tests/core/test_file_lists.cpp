@@ -2,13 +2,11 @@
 // takes, the order and choice of entries, and the volume of a folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
 #include <optional>
-#include <random>
 
 #include "platform/file_lists.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -39,31 +37,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"tab", "*.t\txt", std::nullopt}),
     [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
-class FolderListing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orvanta-lists-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
-    fs::path dir;
-};
+using FolderListing = test::TemporaryFolderTest;
 
 TEST_F(FolderListing, FilesMatchAnyPatternInListOrderWithoutHiddenOnesOrFolders) {
     for (const char* name : {"REC9702.TXT", "rec9701.txt", "Rec9703.Txt", ".hidden.txt", "b.dat", "notes.doc"})
-        touch(name);
-    fs::create_directory(dir / "folder.txt");
-    EXPECT_EQ(ListFiles(dir, {"*.txt"}), (std::vector<std::string>{"rec9701.txt", "REC9702.TXT", "Rec9703.Txt"}));
-    EXPECT_EQ(ListFiles(dir, {"*.DAT", "rec9702.*"}), (std::vector<std::string>{"b.dat", "REC9702.TXT"}));
-    EXPECT_TRUE(ListFiles(dir / "missing", {"*.*"}).empty());
+        folder.Write(name, "x");
+    fs::create_directory(folder / "folder.txt");
+    EXPECT_EQ(ListFiles(folder.path(), {"*.txt"}),
+              (std::vector<std::string>{"rec9701.txt", "REC9702.TXT", "Rec9703.Txt"}));
+    EXPECT_EQ(ListFiles(folder.path(), {"*.DAT", "rec9702.*"}), (std::vector<std::string>{"b.dat", "REC9702.TXT"}));
+    EXPECT_TRUE(ListFiles(folder / "missing", {"*.*"}).empty());
 }
 
 TEST_F(FolderListing, FoldersInListOrderWithLinksAndWithoutHiddenOnes) {
-    for (const char* name : {"ROS", "1997", "archive", ".cache"}) fs::create_directory(dir / name);
-    fs::create_directory_symlink(dir / "1997", dir / "Latest");
-    touch("file.txt");
-    EXPECT_EQ(ListFolders(dir), (std::vector<std::string>{"1997", "archive", "Latest", "ROS"}));
+    for (const char* name : {"ROS", "1997", "archive", ".cache"}) fs::create_directory(folder / name);
+    fs::create_directory_symlink(folder / "1997", folder / "Latest");
+    folder.Write("file.txt", "x");
+    EXPECT_EQ(ListFolders(folder.path()), (std::vector<std::string>{"1997", "archive", "Latest", "ROS"}));
 }
 
 TEST(Volumes, AFolderLiesOnTheDeepestRootAboveIt) {

@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "platform/cp1252.h"
@@ -16,6 +15,8 @@
 #include "platform/number.h"
 #include "platform/text_lines.h"
 #include "platform/wildcard.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -97,100 +98,75 @@ INSTANTIATE_TEST_SUITE_P(Patterns, Wildcard,
                                            WildcardCase{"*.ros", "CR.ROS", true}),
                          WildcardCaseName);
 
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // A parameterised test's name holds a "/".
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir = fs::temp_directory_path() / ("orvanta-core-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir);
-    }
-    void touch(const std::string& name, const std::string& content = "x") {
-        std::ofstream(dir / name, std::ios::binary) << content;
-    }
-    // Every entry below dir, links not followed, as paths relative to it.
-    std::set<std::string> entries() const {
-        std::set<std::string> out;
-        for (const auto& entry : fs::recursive_directory_iterator(dir))
-            out.insert(entry.path().lexically_relative(dir).string());
-        return out;
-    }
-    static mode_t modeOf(const fs::path& path) {
-        struct stat st {};
-        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-        return st.st_mode & 07777;
-    }
-    fs::path dir;
-};
+using TempFolder = test::TemporaryFolderTest;
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
 
 TEST_F(TempFolder, ResolvesNamesWithoutRegardToCase) {
-    fs::create_directory(dir / "ROS");
-    touch("ROS/cr.ROS");
+    fs::create_directory(folder / "ROS");
+    folder.Write("ROS/cr.ROS", "x");
     struct Case { const char* asked; const char* found; } cases[] = {
         {"ros", "ROS"}, {"ROS", "ROS"}, {"Missing.txt", "Missing.txt"}};
-    for (const auto& c : cases) EXPECT_EQ(ResolveName(dir, c.asked), dir / c.found) << c.asked;
-    EXPECT_EQ(ResolvePath(dir, "ros/CR.ros"), dir / "ROS" / "cr.ROS");
-    EXPECT_EQ(ResolvePath(dir, "ros/new.ros"), dir / "ROS" / "new.ros");
+    for (const auto& c : cases) EXPECT_EQ(ResolveName(folder.path(), c.asked), folder / c.found) << c.asked;
+    EXPECT_EQ(ResolvePath(folder.path(), "ros/CR.ros"), folder / "ROS" / "cr.ROS");
+    EXPECT_EQ(ResolvePath(folder.path(), "ros/new.ros"), folder / "ROS" / "new.ros");
 }
 
 TEST_F(TempFolder, PicksTheFirstInNameOrderWhenSeveralDifferOnlyInCase) {
-    touch("b.TXT");
-    touch("B.txt");
-    EXPECT_EQ(ResolveName(dir, "b.txt"), dir / "B.txt");
+    folder.Write("b.TXT", "x");
+    folder.Write("B.txt", "x");
+    EXPECT_EQ(ResolveName(folder.path(), "b.txt"), folder / "B.txt");
 }
 
 TEST_F(TempFolder, DeletesOnlyMatchingFiles) {
-    for (const char* name : {"ov10a.tmp", "OV10B.TMP", "ov11.tmp", "keep.txt"}) touch(name);
-    fs::create_directory(dir / "ov10dir.tmp");
-    EXPECT_FALSE(DeleteMatching(dir, "ov10*.tmp").has_value());
-    EXPECT_FALSE(fs::exists(dir / "ov10a.tmp"));
-    EXPECT_FALSE(fs::exists(dir / "OV10B.TMP"));
-    EXPECT_TRUE(fs::exists(dir / "ov11.tmp"));
-    EXPECT_TRUE(fs::exists(dir / "keep.txt"));
-    EXPECT_TRUE(fs::exists(dir / "ov10dir.tmp"));
+    for (const char* name : {"ov10a.tmp", "OV10B.TMP", "ov11.tmp", "keep.txt"}) folder.Write(name, "x");
+    fs::create_directory(folder / "ov10dir.tmp");
+    EXPECT_FALSE(DeleteMatching(folder.path(), "ov10*.tmp").has_value());
+    EXPECT_FALSE(fs::exists(folder / "ov10a.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "OV10B.TMP"));
+    EXPECT_TRUE(fs::exists(folder / "ov11.tmp"));
+    EXPECT_TRUE(fs::exists(folder / "keep.txt"));
+    EXPECT_TRUE(fs::exists(folder / "ov10dir.tmp"));
 }
 
 TEST_F(TempFolder, AtomicWriteReplacesTheWholeFile) {
-    touch("doc.txt", "old contents that are longer");
-    ASSERT_FALSE(WriteFileAtomic(dir / "doc.txt", "new").has_value());
-    EXPECT_EQ(ReadWholeFile(dir / "doc.txt").value(), "new");
+    folder.Write("doc.txt", "old contents that are longer");
+    ASSERT_FALSE(WriteFileAtomic(folder / "doc.txt", "new").has_value());
+    EXPECT_EQ(ReadWholeFile(folder / "doc.txt").value(), "new");
     // No temporary file stays behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.Names().size(), 1u);
 }
 
 TEST_F(TempFolder, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
-    touch("doc.txt", "old");
-    const fs::path missingFolder = dir / "no-such-folder" / "doc.txt";
+    folder.Write("doc.txt", "old");
+    const fs::path missingFolder = folder / "no-such-folder" / "doc.txt";
     auto error = WriteFileAtomic(missingFolder, "new");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file, missingFolder.string());
     EXPECT_FALSE(error->reason.empty());
     // A folder in the file's place cannot be replaced by the rename.
-    fs::create_directory(dir / "taken");
-    touch("taken/inside", "x");
-    const auto before = entries();
-    EXPECT_TRUE(WriteFileAtomic(dir / "taken", "new").has_value());
-    EXPECT_EQ(ReadWholeFile(dir / "doc.txt").value(), "old");
-    EXPECT_TRUE(fs::is_directory(dir / "taken"));
-    EXPECT_EQ(entries(), before);  // the temporary file is gone again
+    fs::create_directory(folder / "taken");
+    folder.Write("taken/inside", "x");
+    const auto before = folder.Tree();
+    EXPECT_TRUE(WriteFileAtomic(folder / "taken", "new").has_value());
+    EXPECT_EQ(ReadWholeFile(folder / "doc.txt").value(), "old");
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(folder.Tree(), before);  // the temporary file is gone again
 }
 
 TEST_F(TempFolder, AtomicWriteKeepsThePermissionBitsOfTheFileItReplaces) {
     for (mode_t mode : {0600, 0640, 0644, 0755, 0444}) {
         SCOPED_TRACE(mode);
-        touch("doc.txt", "old");
-        fs::permissions(dir / "doc.txt", static_cast<fs::perms>(mode));
-        ASSERT_FALSE(WriteFileAtomic(dir / "doc.txt", "new").has_value());
-        EXPECT_EQ(ReadWholeFile(dir / "doc.txt").value(), "new");
-        EXPECT_EQ(modeOf(dir / "doc.txt"), mode);
-        fs::remove(dir / "doc.txt");
+        folder.Write("doc.txt", "old");
+        fs::permissions(folder / "doc.txt", static_cast<fs::perms>(mode));
+        ASSERT_FALSE(WriteFileAtomic(folder / "doc.txt", "new").has_value());
+        EXPECT_EQ(ReadWholeFile(folder / "doc.txt").value(), "new");
+        EXPECT_EQ(ModeOf(folder / "doc.txt"), mode);
+        fs::remove(folder / "doc.txt");
     }
 }
 
@@ -198,22 +174,22 @@ TEST_F(TempFolder, AtomicWriteGivesANewFileTheUmasksPermissions) {
     for (mode_t mask : {022, 077, 027}) {
         SCOPED_TRACE(mask);
         const mode_t previous = ::umask(mask);
-        const auto error = WriteFileAtomic(dir / "new.txt", "text");
+        const auto error = WriteFileAtomic(folder / "new.txt", "text");
         ::umask(previous);
         ASSERT_FALSE(error.has_value());
-        EXPECT_EQ(modeOf(dir / "new.txt"), 0666 & ~mask);
-        fs::remove(dir / "new.txt");
+        EXPECT_EQ(ModeOf(folder / "new.txt"), 0666 & ~mask);
+        fs::remove(folder / "new.txt");
     }
 }
 
 TEST_F(TempFolder, AtomicWriteKeepsTheOwnerWhereItMaySetIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
-    touch("doc.txt", "old");
-    ASSERT_EQ(::chown((dir / "doc.txt").c_str(), 4321, 4322), 0);
-    fs::permissions(dir / "doc.txt", static_cast<fs::perms>(0640));
-    ASSERT_FALSE(WriteFileAtomic(dir / "doc.txt", "new").has_value());
+    folder.Write("doc.txt", "old");
+    ASSERT_EQ(::chown((folder / "doc.txt").c_str(), 4321, 4322), 0);
+    fs::permissions(folder / "doc.txt", static_cast<fs::perms>(0640));
+    ASSERT_FALSE(WriteFileAtomic(folder / "doc.txt", "new").has_value());
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "doc.txt").c_str(), &st), 0);
+    ASSERT_EQ(::stat((folder / "doc.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
     EXPECT_EQ(st.st_gid, 4322u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -225,12 +201,12 @@ TEST_F(TempFolder, AtomicWriteSavesFilesWithTheLongestNames) {
     for (std::size_t length : {248u, 254u, 255u}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'n');
-        ASSERT_FALSE(WriteFileAtomic(dir / name, "first").has_value()) << "new file";
-        const auto error = WriteFileAtomic(dir / name, "second");
+        ASSERT_FALSE(WriteFileAtomic(folder / name, "first").has_value()) << "new file";
+        const auto error = WriteFileAtomic(folder / name, "second");
         ASSERT_FALSE(error.has_value()) << error->Message();
-        EXPECT_EQ(ReadWholeFile(dir / name).value(), "second");
-        EXPECT_EQ(entries(), std::set<std::string>{name});
-        fs::remove(dir / name);
+        EXPECT_EQ(ReadWholeFile(folder / name).value(), "second");
+        EXPECT_EQ(folder.Tree(), std::set<std::string>{name});
+        fs::remove(folder / name);
     }
 }
 
@@ -249,34 +225,34 @@ void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 class SaveThroughLinks : public TempFolder, public ::testing::WithParamInterface<LinkCase> {
 protected:
     std::string expand(const std::string& target) const {
-        return target.rfind('@', 0) == 0 ? dir.string() + target.substr(1) : target;
+        return target.rfind('@', 0) == 0 ? folder.path().string() + target.substr(1) : target;
     }
 };
 
 TEST_P(SaveThroughLinks, ReplacesTheFileAtTheEndAndKeepsTheLinks) {
     const LinkCase& c = GetParam();
-    for (const char* folder : {"real", "links", "links/deeper"}) fs::create_directory(dir / folder);
+    for (const char* below : {"real", "links", "links/deeper"}) fs::create_directory(folder / below);
     if (c.realExists) {
-        touch(c.real, "old");
-        fs::permissions(dir / c.real, static_cast<fs::perms>(0640));
+        folder.Write(c.real, "old");
+        fs::permissions(folder / c.real, static_cast<fs::perms>(0640));
     }
-    for (const auto& [link, target] : c.links) fs::create_symlink(expand(target), dir / link);
-    auto expected = entries();
+    for (const auto& [link, target] : c.links) fs::create_symlink(expand(target), folder / link);
+    auto expected = folder.Tree();
     expected.insert(c.real);
 
-    const auto error = WriteFileAtomic(dir / c.saved, "new");
+    const auto error = WriteFileAtomic(folder / c.saved, "new");
     ASSERT_FALSE(error.has_value()) << error->Message();
-    EXPECT_EQ(ReadWholeFile(dir / c.real).value(), "new");
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / c.real)));
+    EXPECT_EQ(ReadWholeFile(folder / c.real).value(), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / c.real)));
     for (const auto& [link, target] : c.links) {
-        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
-        EXPECT_EQ(fs::read_symlink(dir / link).string(), expand(target)) << link;
+        EXPECT_TRUE(fs::is_symlink(folder / link)) << link;
+        EXPECT_EQ(fs::read_symlink(folder / link).string(), expand(target)) << link;
     }
     if (c.realExists) {
-        EXPECT_EQ(modeOf(dir / c.real), 0640u);
+        EXPECT_EQ(ModeOf(folder / c.real), 0640u);
     }
     // Nothing else appeared in any folder on the way: no temporary file.
-    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(folder.Tree(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,27 +285,27 @@ TEST_F(TempFolder, ASaveThroughABrokenLinkFailsAndLeavesTheLinks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& [link, target] : c.links) fs::create_symlink(target, dir / link);
-        const auto before = entries();
-        const auto error = WriteFileAtomic(dir / "doc.txt", "new");
+        for (const auto& [link, target] : c.links) fs::create_symlink(target, folder / link);
+        const auto before = folder.Tree();
+        const auto error = WriteFileAtomic(folder / "doc.txt", "new");
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->file, (dir / "doc.txt").string());
+        EXPECT_EQ(error->file, (folder / "doc.txt").string());
         EXPECT_FALSE(error->reason.empty());
-        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(folder.Tree(), before);
         for (const auto& [link, target] : c.links) {
-            EXPECT_EQ(fs::read_symlink(dir / link).string(), target);
-            fs::remove(dir / link);
+            EXPECT_EQ(fs::read_symlink(folder / link).string(), target);
+            fs::remove(folder / link);
         }
     }
 }
 
 TEST_F(TempFolder, AtomicWriteBreaksHardLinks) {
     // As in most editors: the other name keeps the old text.
-    touch("doc.txt", "old");
-    fs::create_hard_link(dir / "doc.txt", dir / "other.txt");
-    ASSERT_FALSE(WriteFileAtomic(dir / "doc.txt", "new").has_value());
-    EXPECT_EQ(ReadWholeFile(dir / "doc.txt").value(), "new");
-    EXPECT_EQ(ReadWholeFile(dir / "other.txt").value(), "old");
+    folder.Write("doc.txt", "old");
+    fs::create_hard_link(folder / "doc.txt", folder / "other.txt");
+    ASSERT_FALSE(WriteFileAtomic(folder / "doc.txt", "new").has_value());
+    EXPECT_EQ(ReadWholeFile(folder / "doc.txt").value(), "new");
+    EXPECT_EQ(ReadWholeFile(folder / "other.txt").value(), "old");
 }
 
 TEST_F(TempFolder, BoundedReadStopsOneBytePastTheLimit) {
@@ -338,18 +314,18 @@ TEST_F(TempFolder, BoundedReadStopsOneBytePastTheLimit) {
         SCOPED_TRACE(size);
         std::string content(size, '\0');
         for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i % 26);
-        touch("doc.txt", content);
-        const auto read = ReadFileLimited(dir / "doc.txt", kLimit);
+        folder.Write("doc.txt", content);
+        const auto read = ReadFileLimited(folder / "doc.txt", kLimit);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->bytes, content.substr(0, kLimit));
         EXPECT_EQ(read->longer, size > kLimit);
     }
     // Limits at and around the size of the reading buffer.
     const std::string content(65537, 'x');
-    touch("doc.txt", content);
+    folder.Write("doc.txt", content);
     for (std::size_t limit : {0u, 65535u, 65536u, 65537u, 65538u}) {
         SCOPED_TRACE(limit);
-        const auto read = ReadFileLimited(dir / "doc.txt", limit);
+        const auto read = ReadFileLimited(folder / "doc.txt", limit);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->bytes.size(), std::min(limit, content.size()));
         EXPECT_EQ(read->longer, content.size() > limit);
@@ -366,15 +342,15 @@ TEST(Files, BoundedReadOfAnEndlessFileEnds) {
 }
 
 TEST_F(TempFolder, BoundedReadNamesTheFileAndTheReasonItCannotBeRead) {
-    fs::create_directory(dir / "folder");
+    fs::create_directory(folder / "folder");
     for (const char* name : {"missing.txt", "folder"}) {
         SCOPED_TRACE(name);
         FileError error;
-        EXPECT_FALSE(ReadFileLimited(dir / name, 10, &error).has_value());
-        EXPECT_EQ(error.file, (dir / name).string());
+        EXPECT_FALSE(ReadFileLimited(folder / name, 10, &error).has_value());
+        EXPECT_EQ(error.file, (folder / name).string());
         EXPECT_FALSE(error.reason.empty());
         FileError whole;
-        EXPECT_FALSE(ReadWholeFile(dir / name, &whole).has_value());
+        EXPECT_FALSE(ReadWholeFile(folder / name, &whole).has_value());
         EXPECT_EQ(whole.reason, error.reason);
     }
 }

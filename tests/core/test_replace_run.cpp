@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <random>
 
 #include "platform/files.h"
 #include "search/replace_run.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -72,20 +72,7 @@ TEST_P(ReplaceText, LinesAreWrittenBackWithCrLf) {
 INSTANTIATE_TEST_SUITE_P(Files, ReplaceText, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ReplaceOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orvanta_replace_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-        return folder_ / name;
-    }
-    static std::string Read(const fs::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
-    fs::path folder_;
-};
+using ReplaceOnDisk = test::TemporaryFolderTest;
 
 TEST_F(ReplaceOnDisk, TenThousandLineFileIsReplacedWhole) {
     std::string bytes, expected;
@@ -93,23 +80,23 @@ TEST_F(ReplaceOnDisk, TenThousandLineFileIsReplacedWhole) {
         bytes += "line " + std::to_string(i) + " cat\n";
         expected += "line " + std::to_string(i) + " dog\r\n";
     }
-    const fs::path file = Write("BIG.TXT", bytes);
+    const fs::path file = folder.Write("BIG.TXT", bytes);
     EXPECT_TRUE(ReplaceInFiles({file}, {{"cat", "dog"}}).empty());
-    EXPECT_EQ(Read(file), expected);
+    EXPECT_EQ(folder.Read(file), expected);
 }
 
 TEST_F(ReplaceOnDisk, UnreadableFileIsNamedAndTheOthersAreReplaced) {
-    const fs::path first = Write("A.TXT", "cat\r\n");
-    fs::create_directory(folder_ / "B.TXT");  // a folder where a file is expected cannot be read
-    const fs::path last = Write("C.TXT", "cat cat\r\n");
-    const auto failures = ReplaceInFiles({first, folder_ / "B.TXT", folder_ / "GONE.TXT", last}, {{"cat", "dog"}});
-    EXPECT_EQ(Read(first), "dog\r\n");
-    EXPECT_EQ(Read(last), "dog cat\r\n");
-    EXPECT_TRUE(fs::is_directory(folder_ / "B.TXT"));
-    EXPECT_FALSE(fs::exists(folder_ / "GONE.TXT"));
+    const fs::path first = folder.Write("A.TXT", "cat\r\n");
+    fs::create_directory(folder / "B.TXT");  // a folder where a file is expected cannot be read
+    const fs::path last = folder.Write("C.TXT", "cat cat\r\n");
+    const auto failures = ReplaceInFiles({first, folder / "B.TXT", folder / "GONE.TXT", last}, {{"cat", "dog"}});
+    EXPECT_EQ(folder.Read(first), "dog\r\n");
+    EXPECT_EQ(folder.Read(last), "dog cat\r\n");
+    EXPECT_TRUE(fs::is_directory(folder / "B.TXT"));
+    EXPECT_FALSE(fs::exists(folder / "GONE.TXT"));
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[0].Message(), (folder_ / "B.TXT").string() + ": Is a directory");
-    EXPECT_EQ(failures[1].Message(), (folder_ / "GONE.TXT").string() + ": No such file or directory");
+    EXPECT_EQ(failures[0].Message(), (folder / "B.TXT").string() + ": Is a directory");
+    EXPECT_EQ(failures[1].Message(), (folder / "GONE.TXT").string() + ": No such file or directory");
     const std::string message = ReplaceFailureMessage(failures);
     EXPECT_NE(message.find(failures[0].Message()), std::string::npos) << message;
     EXPECT_NE(message.find(failures[1].Message()), std::string::npos) << message;
@@ -117,66 +104,66 @@ TEST_F(ReplaceOnDisk, UnreadableFileIsNamedAndTheOthersAreReplaced) {
 }
 
 TEST_F(ReplaceOnDisk, ReadOnlyFileIsNamedAndKeptWhileTheOthersAreReplaced) {
-    const fs::path first = Write("A.TXT", "cat\r\n");
-    const fs::path locked = Write("B.TXT", "cat\r\n");
-    const fs::path last = Write("C.TXT", "cat\r\n");
+    const fs::path first = folder.Write("A.TXT", "cat\r\n");
+    const fs::path locked = folder.Write("B.TXT", "cat\r\n");
+    const fs::path last = folder.Write("C.TXT", "cat\r\n");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto failures = ReplaceInFiles({first, locked, last}, {{"cat", "dog"}});
-    EXPECT_EQ(Read(first), "dog\r\n");
-    EXPECT_EQ(Read(locked), "cat\r\n");
-    EXPECT_EQ(Read(last), "dog\r\n");
+    EXPECT_EQ(folder.Read(first), "dog\r\n");
+    EXPECT_EQ(folder.Read(locked), "cat\r\n");
+    EXPECT_EQ(folder.Read(last), "dog\r\n");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].Message(), locked.string() + ": the file is read-only");
 }
 
 TEST_F(ReplaceOnDisk, FileWithoutChangesIsRewrittenAndLeavesNoTemporaryFile) {
-    const fs::path file = Write("A.TXT", "x\ny");
+    const fs::path file = folder.Write("A.TXT", "x\ny");
     EXPECT_TRUE(ReplaceInFiles({file}, {{"", ""}}).empty());
-    EXPECT_EQ(Read(file), "x\r\ny\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.Read(file), "x\r\ny\r\n");
+    EXPECT_EQ(folder.Names().size(), 1u);
 }
 
 TEST_F(ReplaceOnDisk, FileNamedTwiceOrThroughALinkGetsThePairsOnceForEachName) {
-    const fs::path file = Write("A.TXT", "a\r\n");
-    fs::create_symlink(file, folder_ / "LINK.TXT");
+    const fs::path file = folder.Write("A.TXT", "a\r\n");
+    fs::create_symlink(file, folder / "LINK.TXT");
     // As one rewrite after the other: a to b, then b to c the second time.
-    EXPECT_TRUE(ReplaceInFiles({file, folder_ / "LINK.TXT"}, {{"b", "c"}, {"a", "b"}}).empty());
-    EXPECT_EQ(Read(file), "c\r\n");
-    EXPECT_TRUE(fs::is_symlink(folder_ / "LINK.TXT"));
+    EXPECT_TRUE(ReplaceInFiles({file, folder / "LINK.TXT"}, {{"b", "c"}, {"a", "b"}}).empty());
+    EXPECT_EQ(folder.Read(file), "c\r\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "LINK.TXT"));
     EXPECT_TRUE(ReplaceInFiles({file, file, file}, {{"c", "cc"}}).empty());
-    EXPECT_EQ(Read(file), "cccc\r\n");
+    EXPECT_EQ(folder.Read(file), "cccc\r\n");
 }
 
 TEST_F(ReplaceOnDisk, ManyFilesAreAllReplacedKeepTheirPermissionsAndLeaveNoTemporaryFile) {
     std::vector<fs::path> files;
     for (int i = 0; i < 700; ++i) {
-        files.push_back(Write("R" + std::to_string(i) + ".TXT", "cat " + std::to_string(i) + "\ncat\n"));
+        files.push_back(folder.Write("R" + std::to_string(i) + ".TXT", "cat " + std::to_string(i) + "\ncat\n"));
         fs::permissions(files.back(), i % 2 ? fs::perms::owner_read | fs::perms::owner_write
                                             : fs::perms::owner_all | fs::perms::group_read);
     }
     EXPECT_TRUE(ReplaceInFiles(files, {{"cat", "dog"}, {"dog 1", "DOG 1"}}).empty());
     for (int i = 0; i < 700; ++i) {
         const std::string number = std::to_string(i);
-        EXPECT_EQ(Read(files[i]), (number.starts_with('1') ? "DOG " : "dog ") + number + "\r\ndog\r\n");
+        EXPECT_EQ(folder.Read(files[i]), (number.starts_with('1') ? "DOG " : "dog ") + number + "\r\ndog\r\n");
         EXPECT_EQ(fs::status(files[i]).permissions(), i % 2 ? fs::perms::owner_read | fs::perms::owner_write
                                                            : fs::perms::owner_all | fs::perms::group_read);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 700);
+    EXPECT_EQ(folder.Names().size(), 700u);
 }
 
 TEST_F(ReplaceOnDisk, FileInAFolderThatCannotBeWrittenIsNamedAndLeftAsItWas) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write to any folder";
-    fs::create_directory(folder_ / "locked");
-    const fs::path locked = folder_ / "locked" / "A.TXT";
+    fs::create_directory(folder / "locked");
+    const fs::path locked = folder / "locked" / "A.TXT";
     std::ofstream(locked, std::ios::binary) << "cat\r\n";
-    fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const fs::path open = Write("B.TXT", "cat\r\n");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path open = folder.Write("B.TXT", "cat\r\n");
     const auto failures = ReplaceInFiles({locked, open}, {{"cat", "dog"}});
-    fs::permissions(folder_ / "locked", fs::perms::owner_all);
+    fs::permissions(folder / "locked", fs::perms::owner_all);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].Message(), locked.string() + ": Permission denied");
-    EXPECT_EQ(Read(locked), "cat\r\n");
-    EXPECT_EQ(Read(open), "dog\r\n");
+    EXPECT_EQ(folder.Read(locked), "cat\r\n");
+    EXPECT_EQ(folder.Read(open), "dog\r\n");
 }
 
 }  // namespace

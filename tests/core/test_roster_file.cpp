@@ -6,11 +6,12 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "platform/files.h"
 #include "roster/roster_file.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -34,20 +35,7 @@ std::string RandomBytes(std::size_t size) {
     return bytes;
 }
 
-class RosterFileOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orvanta_roster_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path file(const std::string& name) const { return folder_ / name; }
-    static void Write(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const fs::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
-    fs::path folder_;
-};
+using RosterFileOnDisk = test::TemporaryFolderTest;
 
 TEST(RosterRecord, EmptyLineIsSpacesAndZeroNumbers) {
     EXPECT_EQ(EncodeRecord(RosterLine{}), kEmptyRecord);
@@ -191,25 +179,25 @@ TEST(RosterFormat, WritesAllSlotsWithZeroFiller) {
 
 TEST_F(RosterFileOnDisk, SaveKeepsSlotsPastTwoHundred) {
     const std::string extra = "slot 201 is kept" + std::string(kSlotSize - 16, '\x07') + "and a short 202";
-    Write(file("big.ros"), std::string(kRosterFileSize, 'z') + extra);
+    folder.Write("big.ros", std::string(kRosterFileSize, 'z') + extra);
     RosterLines lines;
     lines[0] = Cr6500();
-    ASSERT_FALSE(WriteRosterFile(file("big.ros"), lines));
-    const std::string bytes = Read(file("big.ros"));
+    ASSERT_FALSE(WriteRosterFile(folder / "big.ros", lines));
+    const std::string bytes = folder.Read("big.ros");
     EXPECT_EQ(bytes, FormatRoster(lines, "") + extra);
 }
 
 TEST_F(RosterFileOnDisk, SaveCarriesATenMegabyteTailOverByteForByte) {
     const std::string tail = RandomBytes(10 * 1024 * 1024 + 77);
-    Write(file("huge.ros"), std::string(kRosterFileSize, 'z') + tail);
-    fs::permissions(file("huge.ros"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    folder.Write("huge.ros", std::string(kRosterFileSize, 'z') + tail);
+    fs::permissions(folder / "huge.ros", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     RosterLines lines;
     lines[0] = Cr6500();
-    ASSERT_FALSE(WriteRosterFile(file("huge.ros"), lines));
-    EXPECT_TRUE(Read(file("huge.ros")) == FormatRoster(lines, "") + tail) << "the tail changed";
-    EXPECT_EQ(fs::status(file("huge.ros")).permissions() & fs::perms::all,
+    ASSERT_FALSE(WriteRosterFile(folder / "huge.ros", lines));
+    EXPECT_TRUE(folder.Read("huge.ros") == FormatRoster(lines, "") + tail) << "the tail changed";
+    EXPECT_EQ(fs::status(folder / "huge.ros").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "a temporary file stayed";
+    EXPECT_EQ(folder.Names().size(), 1u) << "a temporary file stayed";
 }
 
 TEST_F(RosterFileOnDisk, ReadingTakesOnlyTheTwoHundredSlotsFromTheFile) {
@@ -228,8 +216,8 @@ TEST_F(RosterFileOnDisk, ReadingTakesOnlyTheTwoHundredSlotsFromTheFile) {
     for (const auto& c : cases) {
         std::string bytes = RandomBytes(c.size);
         if (c.size >= kSlotSize) bytes.replace(kSlotSize, kRecordSize, EncodeRecord(Cr6500()));
-        Write(file("r.ros"), bytes);
-        const int fd = ::open(file("r.ros").c_str(), O_RDONLY);
+        folder.Write("r.ros", bytes);
+        const int fd = ::open((folder / "r.ros").c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
         const auto read = ReadRoster(fd);
         const off_t stoppedAt = ::lseek(fd, 0, SEEK_CUR);
@@ -242,50 +230,50 @@ TEST_F(RosterFileOnDisk, ReadingTakesOnlyTheTwoHundredSlotsFromTheFile) {
             EXPECT_EQ(read->lines[1], Cr6500()) << c.what;
         }
     }
-    const auto read = ReadRosterFile(file("r.ros"));
+    const auto read = ReadRosterFile(folder / "r.ros");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->lines[1], Cr6500());
 }
 
 TEST_F(RosterFileOnDisk, SaveOverAShortFileWritesTwoHundredSlots) {
-    Write(file("short.ros"), Slot(EncodeRecord(Cr6500())));
+    folder.Write("short.ros", Slot(EncodeRecord(Cr6500())));
     RosterLines lines;
-    ASSERT_FALSE(WriteRosterFile(file("short.ros"), lines));
-    EXPECT_EQ(Read(file("short.ros")), FormatRoster(lines, ""));
+    ASSERT_FALSE(WriteRosterFile(folder / "short.ros", lines));
+    EXPECT_EQ(folder.Read("short.ros"), FormatRoster(lines, ""));
 }
 
 TEST_F(RosterFileOnDisk, ReadBackWhatWasWritten) {
     RosterLines lines;
     lines[0] = Cr6500();
     lines[199] = Cr6500();
-    ASSERT_FALSE(WriteRosterFile(file("cr.ros"), lines));
-    const auto read = ReadRosterFile(file("cr.ros"));
+    ASSERT_FALSE(WriteRosterFile(folder / "cr.ros", lines));
+    const auto read = ReadRosterFile(folder / "cr.ros");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->lines, lines);
     EXPECT_EQ(read->slotsRead, kRosterLines);
 }
 
 TEST_F(RosterFileOnDisk, MissingFileReadsEmptyWithoutCreatingIt) {
-    const auto read = ReadRosterFile(file("none.ros"));
+    const auto read = ReadRosterFile(folder / "none.ros");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->slotsRead, 0);
-    EXPECT_FALSE(fs::exists(file("none.ros")));
+    EXPECT_FALSE(fs::exists(folder / "none.ros"));
 }
 
 TEST_F(RosterFileOnDisk, OpeningAMissingNameCreatesAnEmptyRoster) {
-    const auto read = OpenRosterFile(file("new.ros"));
+    const auto read = OpenRosterFile(folder / "new.ros");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->slotsRead, 0);
     EXPECT_EQ(read->lines, RosterLines{});
-    ASSERT_TRUE(fs::is_regular_file(file("new.ros")));
-    EXPECT_EQ(fs::file_size(file("new.ros")), 0u);
+    ASSERT_TRUE(fs::is_regular_file(folder / "new.ros"));
+    EXPECT_EQ(fs::file_size(folder / "new.ros"), 0u);
 }
 
 TEST_F(RosterFileOnDisk, AFileThatCannotBeReadGivesItsNameAndTheReason) {
     // Cases that fail for every user, root included. Looking a number up in a
     // file that is not there finds nothing rather than failing.
-    fs::create_directory(file("folder.ros"));
-    Write(file("plain.ros"), Slot(EncodeRecord(Cr6500())));
+    fs::create_directory(folder / "folder.ros");
+    folder.Write("plain.ros", Slot(EncodeRecord(Cr6500())));
     struct Case {
         const char* what;
         fs::path path;
@@ -293,9 +281,9 @@ TEST_F(RosterFileOnDisk, AFileThatCannotBeReadGivesItsNameAndTheReason) {
         const char* openingFails;
     };
     const Case cases[] = {
-        {"a folder in the file's place", file("folder.ros"), "Is a directory", "Is a directory"},
-        {"a name below a file", file("plain.ros") / "cr.ros", "Not a directory", "Not a directory"},
-        {"a name in a folder that is not there", file("no-such-folder") / "cr.ros", nullptr,
+        {"a folder in the file's place", folder / "folder.ros", "Is a directory", "Is a directory"},
+        {"a name below a file", folder / "plain.ros" / "cr.ros", "Not a directory", "Not a directory"},
+        {"a name in a folder that is not there", folder / "no-such-folder" / "cr.ros", nullptr,
          "No such file or directory"},
     };
     for (const auto& c : cases) {
@@ -312,32 +300,32 @@ TEST_F(RosterFileOnDisk, AFileThatCannotBeReadGivesItsNameAndTheReason) {
         EXPECT_FALSE(OpenRosterFile(c.path, &openError)) << c.what;
         EXPECT_EQ(openError.Message(), c.path.string() + ": " + c.openingFails) << c.what;
     }
-    EXPECT_FALSE(fs::exists(file("no-such-folder")));
+    EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
 }
 
 TEST_F(RosterFileOnDisk, SaveOverAFolderFailsAndLeavesNoTemporaryFile) {
-    fs::create_directory(file("folder.ros"));
-    const auto error = WriteRosterFile(file("folder.ros"), RosterLines{});
+    fs::create_directory(folder / "folder.ros");
+    const auto error = WriteRosterFile(folder / "folder.ros", RosterLines{});
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->file, file("folder.ros").string());
+    EXPECT_EQ(error->file, (folder / "folder.ros").string());
     EXPECT_EQ(error->reason, "Is a directory");
-    EXPECT_TRUE(fs::is_directory(file("folder.ros")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_directory(folder / "folder.ros"));
+    EXPECT_EQ(folder.Names().size(), 1u);
 }
 
 TEST_F(RosterFileOnDisk, SaveThroughALinkWritesTheFileItNames) {
-    fs::create_directory(file("real"));
-    Write(file("real/cr.ros"), std::string(kRosterFileSize, 'z') + "tail");
-    fs::create_symlink("real/cr.ros", file("link.ros"));
+    fs::create_directory(folder / "real");
+    folder.Write("real/cr.ros", std::string(kRosterFileSize, 'z') + "tail");
+    fs::create_symlink("real/cr.ros", folder / "link.ros");
     RosterLines lines;
     lines[0] = Cr6500();
-    ASSERT_FALSE(WriteRosterFile(file("link.ros"), lines));
-    EXPECT_TRUE(fs::is_symlink(file("link.ros")));
-    EXPECT_EQ(Read(file("real/cr.ros")), FormatRoster(lines, "") + "tail");
+    ASSERT_FALSE(WriteRosterFile(folder / "link.ros", lines));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.ros"));
+    EXPECT_EQ(folder.Read("real/cr.ros"), FormatRoster(lines, "") + "tail");
 }
 
 TEST_F(RosterFileOnDisk, FailedSaveNamesTheFileAndLeavesNoFile) {
-    const fs::path target = folder_ / "no-such-folder" / "cr.ros";
+    const fs::path target = folder / "no-such-folder" / "cr.ros";
     const auto error = WriteRosterFile(target, RosterLines{});
     ASSERT_TRUE(error);
     EXPECT_NE(error->Message().find(target.string()), std::string::npos);

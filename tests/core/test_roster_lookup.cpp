@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "report/roster_lookup.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -24,32 +23,18 @@ RosterLines Lines(const std::vector<RosterLine>& first) {
     return lines;
 }
 
-// A root folder with a roster folder, removed afterwards.
-class RosterFolderTest : public ::testing::Test {
+// A root folder with a roster folder.
+class RosterFolderTest : public test::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("orvanta_lookup_" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_ / "ROS");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(Ros()); }
 
-    fs::path Ros() const { return root_ / "ROS"; }
+    fs::path Ros() const { return folder / "ROS"; }
     void WriteRoster(const std::string& name, const std::vector<RosterLine>& lines) const {
         ASSERT_FALSE(WriteRosterFile(Ros() / name, Lines(lines)));
     }
-    static void WriteBytes(const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::vector<std::string> RosterFolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Ros())) names.push_back(entry.path().filename().string());
-        return names;
-    }
     LookupResult Lookup(const std::string& combo, const std::string& marks, const std::string& roadNumber) const {
-        return RosterLookup(RosterFolder(root_), combo, marks, roadNumber);
+        return RosterLookup(RosterFolder(folder.path()), combo, marks, roadNumber);
     }
-
-    fs::path root_;
 };
 
 struct RoadNumberCase {
@@ -102,7 +87,7 @@ TEST_F(RosterFolderTest, UnusedLinesAndSlotsPastTheEndNeverMatch) {
     EXPECT_EQ(Lookup("Default", "CR", "5").kind, LookupResult::Found);
 
     // One slot of data bytes only: the file ends inside slot 1.
-    WriteBytes(Ros() / "CR.ros", EncodeRecord(Line("CR", 6500, 6549, "SD40-2")));
+    folder.Write("ROS/CR.ros", EncodeRecord(Line("CR", 6500, 6549, "SD40-2")));
     EXPECT_EQ(Lookup("Default", "CR", "6512").kind, LookupResult::Found);
     EXPECT_EQ(Lookup("Default", "CR", "0").kind, LookupResult::NotFound);
 }
@@ -154,19 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RosterFolderTest, MissingOrEmptyRosterIsNotFoundAndCreatesNothing) {
     EXPECT_EQ(Lookup("Default", "CR", "6512").kind, LookupResult::NotFound);
-    EXPECT_TRUE(RosterFolderEntries().empty());
+    EXPECT_TRUE(folder.Names("ROS").empty());
 
-    WriteBytes(Ros() / "CR.ros", "");
+    folder.Write("ROS/CR.ros", "");
     EXPECT_EQ(Lookup("Default", "CR", "6512").kind, LookupResult::NotFound);
     EXPECT_EQ(fs::file_size(Ros() / "CR.ros"), 0u);
-    EXPECT_EQ(RosterFolderEntries(), std::vector<std::string>{"CR.ros"});
+    EXPECT_EQ(folder.Names("ROS"), std::vector<std::string>{"CR.ros"});
 }
 
 TEST_F(RosterFolderTest, FolderAndFileNamesInAnyCase) {
     fs::remove(Ros());
-    fs::create_directories(root_ / "ros");
-    ASSERT_FALSE(WriteRosterFile(root_ / "ros" / "cr.ROS", Lines({Line("CR", 6500, 6549, "SD40-2")})));
-    EXPECT_EQ(RosterFolder(root_), root_ / "ros");
+    fs::create_directories(folder / "ros");
+    ASSERT_FALSE(WriteRosterFile(folder / "ros" / "cr.ROS", Lines({Line("CR", 6500, 6549, "SD40-2")})));
+    EXPECT_EQ(RosterFolder(folder.path()), folder / "ros");
     const LookupResult result = Lookup("Default", "CR", "6512");
     ASSERT_EQ(result.kind, LookupResult::Found);
     EXPECT_EQ(result.record.initials, "CR  ");
@@ -174,7 +159,7 @@ TEST_F(RosterFolderTest, FolderAndFileNamesInAnyCase) {
 
 TEST_F(RosterFolderTest, NamesOutsideTheRosterFolderReadNothing) {
     // A roster that would match sits in the root folder, one step up.
-    ASSERT_FALSE(WriteRosterFile(root_ / "CR.ros", Lines({Line("CR", 6500, 6549, "SD40-2")})));
+    ASSERT_FALSE(WriteRosterFile(folder / "CR.ros", Lines({Line("CR", 6500, 6549, "SD40-2")})));
     fs::create_directories(Ros() / "sub");
     ASSERT_FALSE(WriteRosterFile(Ros() / "sub" / "CR.ros", Lines({Line("CR", 6500, 6549, "SD40-2")})));
     struct Bad {

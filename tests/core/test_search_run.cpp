@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 
 #include "platform/cp1252.h"
@@ -9,25 +8,14 @@
 
 #include "query_fixture.h"
 
+#include "temp_folder.h"
+
 namespace orvanta {
 namespace {
 
 using namespace std::string_literals;
 
-class SearchOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orvanta_search_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-        return folder_ / name;
-    }
-    static std::string Read(const fs::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
-    fs::path folder_;
-};
+using SearchOnDisk = test::TemporaryFolderTest;
 
 const std::string kMarch = "03/01/97 PHILADELPHIA  CR 6512 SD40-2\r\n"
                            "03/02/97 TRENTON       NJT 4100\r\n"
@@ -35,8 +23,8 @@ const std::string kMarch = "03/01/97 PHILADELPHIA  CR 6512 SD40-2\r\n"
 const std::string kApril = "04/01/97 BALTIMORE     AMTK 900\r\n";
 
 TEST_F(SearchOnDisk, ResultsFileGetsOneSectionPerFileAndRunsAppend) {
-    const std::vector<fs::path> files = {Write("REC9703.TXT", kMarch), Write("REC9704.TXT", kApril)};
-    const fs::path results = folder_ / "OV10-SRC.TXT";
+    const std::vector<fs::path> files = {folder.Write("REC9703.TXT", kMarch), folder.Write("REC9704.TXT", kApril)};
+    const fs::path results = folder / "OV10-SRC.TXT";
     const Query query = MakeQuery({"cr ", "sd40", "", ""}, {A, N, N});
     ASSERT_EQ(SearchToFile(query, files, results), std::nullopt);
     ASSERT_EQ(SearchToFile(query, files, results), std::nullopt);
@@ -51,24 +39,24 @@ TEST_F(SearchOnDisk, ResultsFileGetsOneSectionPerFileAndRunsAppend) {
                              "Searched For:\r\n"
                              "cr AND sd40\r\n"
                              "-----------------------------------------------\r\n";
-    EXPECT_EQ(Read(results), once + once);
+    EXPECT_EQ(folder.Read(results), once + once);
 }
 
 TEST_F(SearchOnDisk, WhatTheResultsFileHeldStaysInFront) {
-    const fs::path results = Write("MINE.TXT", "earlier\r\n");
-    ASSERT_EQ(SearchToFile(MakeQuery({"baltimore", "", "", ""}, {N, N, N}), {Write("a.txt", kApril)}, results),
-              std::nullopt);
-    EXPECT_EQ(Read(results),
+    const fs::path results = folder.Write("MINE.TXT", "earlier\r\n");
+    const Query query = MakeQuery({"baltimore", "", "", ""}, {N, N, N});
+    ASSERT_EQ(SearchToFile(query, {folder.Write("a.txt", kApril)}, results), std::nullopt);
+    EXPECT_EQ(folder.Read(results),
               "earlier\r\n" + SectionHeader("a.txt", "baltimore") + "04/01/97 BALTIMORE     AMTK 900\r\n");
 }
 
 TEST_F(SearchOnDisk, NoFileSelectedCreatesAnEmptyResultsFileOrLeavesItAsItWas) {
-    const fs::path fresh = folder_ / "OV10-SRC.TXT";
+    const fs::path fresh = folder / "OV10-SRC.TXT";
     ASSERT_EQ(SearchToFile(MakeQuery({"x", "", "", ""}, {N, N, N}), {}, fresh), std::nullopt);
-    EXPECT_EQ(Read(fresh), "");
-    const fs::path kept = Write("KEPT.TXT", "old\r\n");
+    EXPECT_EQ(folder.Read(fresh), "");
+    const fs::path kept = folder.Write("KEPT.TXT", "old\r\n");
     ASSERT_EQ(SearchToFile(MakeQuery({"x", "", "", ""}, {N, N, N}), {}, kept), std::nullopt);
-    EXPECT_EQ(Read(kept), "old\r\n");
+    EXPECT_EQ(folder.Read(kept), "old\r\n");
 }
 
 struct LineEndCase {
@@ -130,39 +118,39 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveName, ::testing::ValuesIn(kSaveNameCases),
 // ---- Failures ----
 
 TEST_F(SearchOnDisk, UnreadableFileStopsTheRunAndTheResultsFileKeepsWhatItHeld) {
-    const fs::path results = Write("OV10-SRC.TXT", "first run\r\n");
-    fs::create_directory(folder_ / "REC9702.TXT");  // a folder where a file is expected cannot be read
+    const fs::path results = folder.Write("OV10-SRC.TXT", "first run\r\n");
+    fs::create_directory(folder / "REC9702.TXT");  // a folder where a file is expected cannot be read
     std::string manyMatches;  // more than the results file keeps back before writing
     for (int i = 0; i < 60000; ++i) manyMatches += "cat " + std::to_string(i) + std::string(40, '.') + "\r\n";
-    const std::vector<fs::path> files = {Write("REC9701.TXT", manyMatches), folder_ / "REC9702.TXT",
-                                         Write("REC9703.TXT", "cat\r\n")};
+    const std::vector<fs::path> files = {folder.Write("REC9701.TXT", manyMatches), folder / "REC9702.TXT",
+                                         folder.Write("REC9703.TXT", "cat\r\n")};
     for (unsigned threads : {1u, 3u}) {
         const auto failure = SearchToFile(MakeQuery({"cat", "", "", ""}, {N, N, N}), files, results, {threads});
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->kind, SearchFailure::Kind::kSearchedFile);
-        EXPECT_EQ(failure->error.file, (folder_ / "REC9702.TXT").string());
+        EXPECT_EQ(failure->error.file, (folder / "REC9702.TXT").string());
         EXPECT_EQ(failure->error.reason, "Is a directory");
-        EXPECT_EQ(Read(results), "first run\r\n");
+        EXPECT_EQ(folder.Read(results), "first run\r\n");
         const std::string message = SearchFailureMessage(*failure);
-        EXPECT_NE(message.find((folder_ / "REC9702.TXT").string() + ": Is a directory"), std::string::npos) << message;
+        EXPECT_NE(message.find((folder / "REC9702.TXT").string() + ": Is a directory"), std::string::npos) << message;
     }
 }
 
 TEST_F(SearchOnDisk, MissingFileIsNamedWithItsReason) {
     StringSink sink;
-    const auto failure = SearchFiles(MakeQuery({"cat", "", "", ""}, {N, N, N}), {folder_ / "GONE.TXT"}, sink);
+    const auto failure = SearchFiles(MakeQuery({"cat", "", "", ""}, {N, N, N}), {folder / "GONE.TXT"}, sink);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->error.Message(), (folder_ / "GONE.TXT").string() + ": No such file or directory");
+    EXPECT_EQ(failure->error.Message(), (folder / "GONE.TXT").string() + ": No such file or directory");
     EXPECT_EQ(sink.bytes(), "");
 }
 
 TEST_F(SearchOnDisk, ResultsFileThatCannotBeOpenedIsNamed) {
-    fs::create_directory(folder_ / "OV10-SRC.TXT");
-    const auto failure =
-        SearchToFile(MakeQuery({"cat", "", "", ""}, {N, N, N}), {Write("a.txt", "cat\r\n")}, folder_ / "OV10-SRC.TXT");
+    fs::create_directory(folder / "OV10-SRC.TXT");
+    const auto failure = SearchToFile(MakeQuery({"cat", "", "", ""}, {N, N, N}), {folder.Write("a.txt", "cat\r\n")},
+                                      folder / "OV10-SRC.TXT");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind, SearchFailure::Kind::kResultsFile);
-    EXPECT_EQ(failure->error.file, (folder_ / "OV10-SRC.TXT").string());
+    EXPECT_EQ(failure->error.file, (folder / "OV10-SRC.TXT").string());
     EXPECT_EQ(failure->error.reason, "Is a directory");
     EXPECT_NE(SearchFailureMessage(*failure).find("results file"), std::string::npos);
 }
@@ -177,7 +165,7 @@ public:
 TEST_F(SearchOnDisk, FailedWriteStopsTheRunAsAResultsFileFailure) {
     FailingSink sink;
     const auto failure = SearchFiles(MakeQuery({"cat", "", "", ""}, {N, N, N}),
-                                     {Write("a.txt", "cat\r\n"), Write("b.txt", "cat\r\n")}, sink, {2});
+                                     {folder.Write("a.txt", "cat\r\n"), folder.Write("b.txt", "cat\r\n")}, sink, {2});
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind, SearchFailure::Kind::kResultsFile);
     EXPECT_EQ(failure->error.Message(), "OUT.TXT: No space left on device");
@@ -255,7 +243,7 @@ TEST_F(SearchOnDisk, ParallelRunAgreesWithPlainReferenceOverManyFiles) {
             bytes += ends[random() % ends.size()];
         }
         if (random() % 4 == 0) bytes += "tail cr without end";
-        files.push_back(Write("R" + std::to_string(f) + ".TXT", bytes));
+        files.push_back(folder.Write("R" + std::to_string(f) + ".TXT", bytes));
     }
     const std::vector<std::string> texts = {"cr", "sd40", "trenton", "caf\xC9", "  ", "cr 6512", "amtk", "", "zzz"};
     const Connector connectors[] = {A, O, N};

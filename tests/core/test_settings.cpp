@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <unistd.h>
 
 #include "shell/report_file_name.h"
 #include "shell/settings.h"
+
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -113,37 +113,27 @@ TEST(SettingsFile, TellsAFileWithoutAnySectionApart) {
     for (const auto& c : cases) EXPECT_EQ(HasSettingsSection(c.bytes), c.settings) << c.name;
 }
 
-class OldSettingsFile : public ::testing::Test {
+class OldSettingsFile : public test::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("orvanta-settings-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-    std::string read(const fs::path& file) { return ReadWholeFile(file).value_or("<unreadable>"); }
-    fs::path dir;
-    fs::path ini() const { return dir / "ov10.ini"; }
-    fs::path bak() const { return dir / "ov10.ini.bak"; }
+    fs::path ini() const { return folder / "ov10.ini"; }
+    fs::path bak() const { return folder / "ov10.ini.bak"; }
 };
 
 TEST_F(OldSettingsFile, AReadableFileIsCopiedOverAnOlderBackup) {
     const std::string garbage = "\x89PNG\0\0\r\nnot settings"s;
-    write(ini(), garbage);
-    write(bak(), "an older backup");
+    folder.Write(ini(), garbage);
+    folder.Write(bak(), "an older backup");
     EXPECT_FALSE(KeepOldSettingsFile(ini()));
-    EXPECT_EQ(read(bak()), garbage);
-    EXPECT_EQ(read(ini()), garbage);  // still in place until the new settings replace it
+    EXPECT_EQ(folder.Read(bak()), garbage);
+    EXPECT_EQ(folder.Read(ini()), garbage);  // still in place until the new settings replace it
 }
 
 TEST_F(OldSettingsFile, AFolderInItsPlaceIsMovedAsideWhole) {
     fs::create_directory(ini());
-    write(ini() / "inside.txt", "kept");
+    folder.Write(ini() / "inside.txt", "kept");
     EXPECT_FALSE(KeepOldSettingsFile(ini()));
     EXPECT_FALSE(fs::exists(ini()));
-    EXPECT_EQ(read(bak() / "inside.txt"), "kept");
+    EXPECT_EQ(folder.Read(bak() / "inside.txt"), "kept");
 }
 
 TEST_F(OldSettingsFile, NothingThereIsNothingToKeep) {
@@ -152,21 +142,21 @@ TEST_F(OldSettingsFile, NothingThereIsNothingToKeep) {
 }
 
 TEST_F(OldSettingsFile, ABackupThatCannotBeWrittenIsNamedAndTheFileStays) {
-    for (bool folder : {false, true}) {
+    for (bool asFolder : {false, true}) {
         fs::remove_all(ini());
-        if (folder) {
+        if (asFolder) {
             fs::create_directory(ini());
-            write(ini() / "inside.txt", "kept");
+            folder.Write(ini() / "inside.txt", "kept");
         } else {
-            write(ini(), "garbage");
+            folder.Write(ini(), "garbage");
         }
         // A folder that is not empty cannot be replaced by a file or a folder.
         fs::create_directories(bak() / "full");
         const auto error = KeepOldSettingsFile(ini());
-        ASSERT_TRUE(error) << (folder ? "folder" : "file");
+        ASSERT_TRUE(error) << (asFolder ? "folder" : "file");
         EXPECT_EQ(error->file, bak().string());
         EXPECT_FALSE(error->reason.empty());
-        EXPECT_EQ(read(folder ? ini() / "inside.txt" : ini()), folder ? "kept" : "garbage");
+        EXPECT_EQ(folder.Read(asFolder ? ini() / "inside.txt" : ini()), asFolder ? "kept" : "garbage");
     }
 }
 

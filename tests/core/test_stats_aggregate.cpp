@@ -4,14 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <thread>
 
 #include "stats/stats.h"
 #include "stats/stats_tables.h"
 #include "stats_fixture.h"
+#include "temp_folder.h"
 
 namespace orvanta {
 namespace {
@@ -197,18 +195,8 @@ std::string AllTables(const Statistics& stats) {
     return text;
 }
 
-class StatsFilesOnDisk : public ::testing::Test {
+class StatsFilesOnDisk : public test::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("orvanta_stats_" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path Write(const std::string& name, const std::string& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
     // Many small files, so several threads share the work.
     std::vector<fs::path> ManyFiles(std::vector<std::string>& contents) {
         const auto fixture = FixtureFiles();
@@ -216,11 +204,11 @@ protected:
         for (int copy = 0; copy < 12; ++copy)
             for (std::size_t i = 0; i < fixture.size(); ++i) {
                 contents.push_back(fixture[(i + static_cast<std::size_t>(copy)) % fixture.size()]);
-                paths.push_back(Write("REC" + std::to_string(copy * 10 + static_cast<int>(i)) + ".TXT", contents.back()));
+                const std::string name = "REC" + std::to_string(copy * 10 + static_cast<int>(i)) + ".TXT";
+                paths.push_back(folder.Write(name, contents.back()));
             }
         return paths;
     }
-    fs::path folder_;
 };
 
 TEST_F(StatsFilesOnDisk, ParallelRunGivesTheSameTablesAsOneThread) {
@@ -260,12 +248,12 @@ TEST_F(StatsFilesOnDisk, UnitHistoryOfFilesMatchesTheInMemoryOne) {
 
 TEST_F(StatsFilesOnDisk, UnreadableFileStopsTheRunAndNamesIt) {
     const auto fixture = FixtureFiles();
-    const std::vector<fs::path> paths = {Write("REC9712.TXT", fixture[0]), folder_ / "REC9801.TXT",
-                                         Write("REC9802.TXT", fixture[1])};
+    const std::vector<fs::path> paths = {folder.Write("REC9712.TXT", fixture[0]), folder / "REC9801.TXT",
+                                         folder.Write("REC9802.TXT", fixture[1])};
     const auto run = SummariseFiles(paths);
     ASSERT_TRUE(run.end.error);
     EXPECT_FALSE(run.end.cancelled);
-    EXPECT_EQ(run.end.error->file, (folder_ / "REC9801.TXT").string());
+    EXPECT_EQ(run.end.error->file, (folder / "REC9801.TXT").string());
     EXPECT_EQ(run.result.totals.lines, 0) << "nothing half counted";
     EXPECT_NE(RunEndMessage(run.end).find("REC9801.TXT"), std::string::npos);
 }
@@ -274,9 +262,10 @@ TEST_F(StatsFilesOnDisk, CancelledRunShowsNothing) {
     // The second file is a pipe that gives its end only once the cancel has
     // been asked for, so the run cannot finish every file first.
     const auto fixture = FixtureFiles();
-    const fs::path pipe = folder_ / "REC9801.TXT";
+    const fs::path pipe = folder / "REC9801.TXT";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::vector<fs::path> paths = {Write("REC9712.TXT", fixture[0]), pipe, Write("REC9802.TXT", fixture[1])};
+    const std::vector<fs::path> paths = {folder.Write("REC9712.TXT", fixture[0]), pipe,
+                                         folder.Write("REC9802.TXT", fixture[1])};
     std::atomic<bool> cancel{false};
     std::thread writer([&] {
         const int fd = ::open(pipe.c_str(), O_WRONLY);

@@ -12,39 +12,17 @@ using namespace orvanta::fuzz;
 
 namespace {
 
-std::vector<std::string> RefLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            lines.push_back(current);
-            current.clear();
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            current += bytes[i];
-        }
-    }
-    if (!current.empty()) lines.push_back(current);
-    return lines;
-}
-
-std::string RefTrim(std::string s) {
-    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 bool RefParse(std::string_view bytes, Settings& s) {
     const auto lines = RefLines(bytes);
     std::size_t i = 0;
     while (i < lines.size()) {
-        const std::string& line = lines[i++];
+        const std::string_view line = lines[i++];
         if (line == "[Root]") {
             if (i >= lines.size()) return false;
             s.rootFolder = RefTrim(lines[i++]);
         } else if (line == "[Font]") {
             if (i >= lines.size()) return false;
-            s.font.name = lines[i++];
+            s.font.name = std::string(lines[i++]);
             for (std::int16_t* field : {&s.font.size, &s.font.bold, &s.font.italic}) {
                 if (i >= lines.size()) return false;
                 const auto value = RefStoredNumber(RefTrim(lines[i++]));
@@ -53,7 +31,7 @@ bool RefParse(std::string_view bytes, Settings& s) {
             }
         } else if (line == "[Status]") {
             if (i >= lines.size()) return false;
-            const std::string& status = lines[i++];
+            const std::string_view status = lines[i++];
             if (status == "Enabled") s.statusEnabled = true;
             if (status == "Disabled") s.statusEnabled = false;
         }

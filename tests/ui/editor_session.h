@@ -1,50 +1,31 @@
 #pragma once
-// A started program for the document window tests: a settings file pointing
-// at a temporary root, the scripted services, and the main window active.
+// A started program for the document window tests, with the steps a user
+// takes in document windows.
 #include <QApplication>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QtTest>
 
 #include "editor/document_edit_qt.h"
 #include "editor/frmEditor.h"
 #include "app/frmMDI1.h"
-#include "test_support.h"
+#include "started_program.h"
 
 namespace orvanta {
 
-struct EditorSession {
-    UiTestEnv env;
-    frmMDI1* main = nullptr;
-
-    EditorSession() {
-        env.writeSettings();
-        main = env.start();
-        QApplication::setActiveWindow(main);
-        if (!QTest::qWaitForWindowActive(main)) qWarning("main window not active");
-    }
-
-    QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
-
-    QList<frmEditor*> documents() const {
-        QList<frmEditor*> list;
-        for (ChildWindow* child : main->childrenInLoadOrder())
-            if (auto* doc = qobject_cast<frmEditor*>(child)) list << doc;
-        return list;
-    }
+struct EditorSession : StartedProgram {
     frmEditor* active() const { return qobject_cast<frmEditor*>(main->activeChild()); }
 
     // A key the way the user presses it in the main window, which a dialog
     // of the program may have left inactive.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(main);
+        activate();
         QWidget* target = active() ? static_cast<QWidget*>(active()->txtEdit) : main;
         QTest::keyClick(target, key, modifiers);
     }
     void type(const QString& text) { QTest::keyClicks(active()->txtEdit, text); }
 
     frmEditor* open(const QString& name, const QByteArray& bytes) {
-        env.writeFile(path(name), bytes);
+        write(name, bytes);
         env.dialogs.openAnswers << path(name);
         // The toolbar's Open works whichever window is active.
         QTest::mouseClick(main->cmdOpen, Qt::LeftButton);

@@ -11,7 +11,7 @@
 #include "app/command_line.h"
 #include "app/command_line_qt.h"
 #include "app/frmMDI1.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -42,19 +42,18 @@ private Q_SLOTS:
 };
 
 void CommandLineTest::opensReportFilesAndTheFirstRosterInTheOrderGiven() {
-    UiTestEnv env;
-    env.writeSettings();
-    const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
+    StartedProgram p(StartedProgram::Start::Later);
+    const QString elsewhere = p.env.root() + QStringLiteral("/elsewhere");
     QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/rosters")));
-    env.writeFile(elsewhere + QStringLiteral("/REC9703.TXT"), "03/15/97 Elmira\r\nsecond\r\n");
-    env.writeFile(elsewhere + QStringLiteral("/REC9704.TXT"), "04/01/97 Corning\r\n");
-    WriteRoster(env, elsewhere + QStringLiteral("/rosters/CR.ros"), {"CR", "6000", "6099", "GP15-1", "EMD", "1979", ""});
-    WriteRoster(env, elsewhere + QStringLiteral("/rosters/NS.ros"), {"NS", "1", "9", "SD40-2", "EMD", "1978", ""});
-    env.start();
+    p.env.writeFile(elsewhere + QStringLiteral("/REC9703.TXT"), "03/15/97 Elmira\r\nsecond\r\n");
+    p.env.writeFile(elsewhere + QStringLiteral("/REC9704.TXT"), "04/01/97 Corning\r\n");
+    WriteRoster(p.env, elsewhere + QStringLiteral("/rosters/CR.ros"), {"CR", "6000", "6099", "GP15-1", "EMD", "1979", ""});
+    WriteRoster(p.env, elsewhere + QStringLiteral("/rosters/NS.ros"), {"NS", "1", "9", "SD40-2", "EMD", "1978", ""});
+    p.start();
 
     OpenStartFiles(StartedIn(elsewhere, {"REC9703.TXT", "rosters/CR.ros", "REC9704.TXT", "rosters/NS.ros"}));
 
-    const QList<ChildWindow*> children = env.main->childrenInLoadOrder();
+    const QList<ChildWindow*> children = p.main->childrenInLoadOrder();
     QCOMPARE(children.size(), 3);
     auto* march = qobject_cast<frmEditor*>(children[0]);
     auto* roster = qobject_cast<frmRoster*>(children[1]);
@@ -69,27 +68,25 @@ void CommandLineTest::opensReportFilesAndTheFirstRosterInTheOrderGiven() {
     QCOMPARE(roster->Grid1->item(0, 0)->text().trimmed(), QStringLiteral("CR"));
     QCOMPARE(roster->Grid1->item(0, 3)->text().trimmed(), QStringLiteral("GP15-1"));
     // The one roster editor cannot show the second roster: it is named, not opened.
-    QCOMPARE(env.dialogs.messages.size(), 1);
-    QCOMPARE(env.dialogs.messages[0].text, kOneRosterMessage.arg(elsewhere + QStringLiteral("/rosters/NS.ros")));
-    QCOMPARE(env.dialogs.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(p.env.dialogs.messages.size(), 1);
+    QCOMPARE(p.env.dialogs.messages[0].text, kOneRosterMessage.arg(elsewhere + QStringLiteral("/rosters/NS.ros")));
+    QCOMPARE(p.env.dialogs.messages[0].icon, MsgIcon::Exclamation);
 }
 
 void CommandLineTest::aReportFileNotThereYetOpensEmptyUnderItsName() {
-    UiTestEnv env;
-    env.writeSettings();
-    env.start();
-    const QString name = env.root() + QStringLiteral("/REC9705.TXT");
+    StartedProgram p;
+    const QString name = p.env.root() + QStringLiteral("/REC9705.TXT");
 
-    OpenStartFiles(StartedIn(env.root(), {"REC9705.TXT"}));
+    OpenStartFiles(StartedIn(p.env.root(), {"REC9705.TXT"}));
 
-    const QList<ChildWindow*> children = env.main->childrenInLoadOrder();
+    const QList<ChildWindow*> children = p.main->childrenInLoadOrder();
     QCOMPARE(children.size(), 1);
     auto* doc = qobject_cast<frmEditor*>(children[0]);
     QVERIFY(doc);
     QCOMPARE(doc->fileName(), name);
     QCOMPARE(doc->txtEdit->toPlainText(), QString());
     QVERIFY(!QFile::exists(name));
-    QVERIFY(env.dialogs.messages.isEmpty());
+    QVERIFY(p.env.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(CommandLineTest)

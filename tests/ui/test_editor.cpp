@@ -97,7 +97,7 @@ void EditorTest::openRefusesFilesOverTheLoadLimit() {
         QCOMPARE(p.env.dialogs.messages.size(), 1);
         QVERIFY(p.env.dialogs.messages.first().text.startsWith(QStringLiteral(
             "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n")));
-        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size, 'x'));
+        QCOMPARE(p.read(QStringLiteral("big.txt")), QByteArray(size, 'x'));
         // Save As says so before asking for a name.
         p.key(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(p.env.dialogs.messages.size(), 2);
@@ -105,7 +105,7 @@ void EditorTest::openRefusesFilesOverTheLoadLimit() {
         p.key(Qt::Key_Delete);
         p.key(Qt::Key_Delete);
         p.key(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(p.env.readFile(p.path(QStringLiteral("big.txt"))), QByteArray(size - 2, 'x') + "\r\n");
+        QCOMPARE(p.read(QStringLiteral("big.txt")), QByteArray(size - 2, 'x') + "\r\n");
         QVERIFY(p.documents().first()->Saved);
     } else {
         QCOMPARE(p.env.dialogs.messageTexts(),
@@ -175,7 +175,7 @@ void EditorTest::captionsFollowTheKindOfFile() {
 
 void EditorTest::aBareNameIsSavedWhereItWasOpened() {
     Program p;
-    p.env.writeFile(p.path(QStringLiteral("REC9703.TXT")), "first\r\n");
+    p.write(QStringLiteral("REC9703.TXT"), "first\r\n");
     QVERIFY(QDir::setCurrent(p.env.root()));
     frmEditor* doc = OpenDocumentWindow(QStringLiteral("REC9703.TXT"));
     QVERIFY(doc);
@@ -187,7 +187,7 @@ void EditorTest::aBareNameIsSavedWhereItWasOpened() {
     p.type(QStringLiteral("second"));
     QVERIFY(doc->mnuSave_Click(0));
     QVERIFY(QDir::setCurrent(p.env.root()));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), QByteArray("first\r\nsecond\r\n"));
+    QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), QByteArray("first\r\nsecond\r\n"));
     QVERIFY(!QFile::exists(p.path(QStringLiteral("ROS/REC9703.TXT"))));
 }
 
@@ -215,7 +215,7 @@ void EditorTest::iconsFollowTheKindOfFile() {
         image.fill(rgb);
         QVERIFY(image.save(p.path(QString::fromLatin1(file)), "ICO"));
     }
-    p.env.writeFile(p.path(name), "x");
+    p.write(name, "x");
     frmEditor* doc = byBareName ? OpenDocumentWindow(name) : p.open(name, "x");
     QVERIFY(doc);
     const QIcon icon = doc->windowIcon();
@@ -229,14 +229,14 @@ void EditorTest::openCurrentFileCreatesThisMonthsFile() {
     QVERIFY(p.main->mnuFCurr->isEnabled());
     p.key(Qt::Key_F2);
     QVERIFY(QFile::exists(p.path(QStringLiteral("REC9703.TXT"))));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), QByteArray());
+    QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), QByteArray());
     QCOMPARE(p.active()->windowTitle(), QStringLiteral("REC9703.TXT"));
     QVERIFY(p.active()->Saved);
 
     // An existing file of the month is opened as it is.
     p.main->mdiArea()->activeSubWindow()->close();
     QTest::qWait(0);
-    p.env.writeFile(p.path(QStringLiteral("REC9703.TXT")), "03/01/97 line\r\n");
+    p.write(QStringLiteral("REC9703.TXT"), "03/01/97 line\r\n");
     p.key(Qt::Key_F2);
     QCOMPARE(Text(p.active()), QStringLiteral("03/01/97 line\n"));
 }
@@ -249,11 +249,11 @@ void EditorTest::savedFileReopensWithTheSameBytes() {
     QVERIFY(doc->Saved);
     p.key(Qt::Key_S, Qt::ControlModifier);
     // Saving adds a line end of its own.
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), bytes + "\r\n");
+    QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), bytes + "\r\n");
     QVERIFY(p.env.dialogs.saveRequests.isEmpty());
     QCOMPARE(doc->windowTitle(), p.path(QStringLiteral("REC9703.TXT")));
 
-    frmEditor* again = p.open(QStringLiteral("copy.txt"), p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))));
+    frmEditor* again = p.open(QStringLiteral("copy.txt"), p.read(QStringLiteral("REC9703.TXT")));
     QCOMPARE(Text(again), Text(doc) + QLatin1Char('\n'));
 }
 
@@ -371,7 +371,7 @@ void EditorTest::closeAsksAboutUnsavedChanges() {
     QCOMPARE(p.env.dialogs.messageTexts(),
              change ? QStringList{QStringLiteral("Save changes before closing?")} : QStringList{});
     if (change) QCOMPARE(p.env.dialogs.messages.first().buttons, MsgButtons::YesNo);
-    if (named) QCOMPARE(p.env.readFile(p.path(QStringLiteral("doc.txt"))), onDisk);
+    if (named) QCOMPARE(p.read(QStringLiteral("doc.txt")), onDisk);
     QCOMPARE(p.env.dialogs.saveRequests.size(), saveDialogs);
 }
 
@@ -385,8 +385,8 @@ void EditorTest::closingTheMainWindowAsksEachDocument() {
     QTest::qWait(0);
     QVERIFY(p.documents().isEmpty());
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Save changes before closing?")});
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("one.txt"))), QByteArray("x1\r\n"));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("two.txt"))), QByteArray("2"));
+    QCOMPARE(p.read(QStringLiteral("one.txt")), QByteArray("x1\r\n"));
+    QCOMPARE(p.read(QStringLiteral("two.txt")), QByteArray("2"));
     // Closing the frame does not write the settings file.
     QCOMPARE(p.env.quitCount, 0);
 }
@@ -401,8 +401,8 @@ void EditorTest::exitAsksAboutEveryModifiedDocument() {
     p.env.dialogs.answers << MsgResult::Yes << MsgResult::No;
     QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList(2, QStringLiteral("Save changes before closing?")));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("one.txt"))), QByteArray("x1\r\n"));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("three.txt"))), QByteArray("3"));
+    QCOMPARE(p.read(QStringLiteral("one.txt")), QByteArray("x1\r\n"));
+    QCOMPARE(p.read(QStringLiteral("three.txt")), QByteArray("3"));
     QCOMPARE(p.env.quitCount, 1);
 }
 
@@ -473,7 +473,7 @@ void EditorTest::characterWithoutACodeIsNotSaved() {
     QCOMPARE(p.env.dialogs.messages.size(), 1);
     const QString text = p.env.dialogs.messages.first().text;
     QVERIFY2(text.contains(QStringLiteral("\u0414")) && text.contains(QStringLiteral("line 2")), qPrintable(text));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("r.txt"))), QByteArray("ab\r\ncd\r\n"));
+    QCOMPARE(p.read(QStringLiteral("r.txt")), QByteArray("ab\r\ncd\r\n"));
     QVERIFY(!doc->Saved);
     // Save As says so before asking for a name.
     p.key(Qt::Key_A, Qt::ControlModifier);
@@ -507,8 +507,8 @@ void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
     p.type(QStringLiteral("q"));
     QCOMPARE(p.env.dialogs.messages.size(), 3);
     p.key(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("full.txt"))).size(), 65535);
-    QCOMPARE(p.open(QStringLiteral("full.txt"), p.env.readFile(p.path(QStringLiteral("full.txt"))))->windowTitle(),
+    QCOMPARE(p.read(QStringLiteral("full.txt")).size(), 65535);
+    QCOMPARE(p.open(QStringLiteral("full.txt"), p.read(QStringLiteral("full.txt")))->windowTitle(),
              p.path(QStringLiteral("full.txt")));
 }
 
@@ -663,7 +663,7 @@ void EditorTest::htmlExportWritesThePage() {
     QCOMPARE(p.env.readFile(page),
              QByteArray("<HTML>\r\n<HEAD>\r\n<TITLE>My <March></TITLE>\r\n<BODY>\r\n<PRE>\r\n03/15/97 a<b & c\r\n\r\n"
                         "</PRE>\r\n</BODY>\r\n</HTML>\r\n"));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9703.TXT"))), report);
+    QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), report);
     QCOMPARE(doc->windowTitle(), QStringLiteral("Orvanta 1.0 : ") + page);
     QCOMPARE(doc->txtEdit->textCursor().position(), 0);
     QVERIFY(Text(doc).startsWith(QStringLiteral("<HTML>\n<HEAD>\n<TITLE>My <March></TITLE>")));
@@ -675,7 +675,7 @@ void EditorTest::htmlExportWritesThePage() {
     p.env.dialogs.answers << MsgResult::No;
     p.key(Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(p.env.dialogs.inputs.last().defaultText, QStringLiteral("Vavidiv Ired - "));
-    QVERIFY(p.env.readFile(p.path(QStringLiteral("twice.htm"))).startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>T</TITLE>"
+    QVERIFY(p.read(QStringLiteral("twice.htm")).startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>T</TITLE>"
                                                                            "\r\n<BODY>\r\n<PRE>\r\n<HTML>\r\n"));
 }
 
@@ -723,7 +723,7 @@ void EditorTest::htmlExportCancelled() {
     const bool modified = doc->txtEdit->document()->isModified();
     const int undoSteps = doc->txtEdit->document()->availableUndoSteps();
     const QString caption = doc->windowTitle();
-    p.env.writeFile(p.path(QStringLiteral("old.htm")), "old page");
+    p.write(QStringLiteral("old.htm"), "old page");
     QVERIFY(QDir(p.env.root()).mkdir(QStringLiteral("taken")));
 
     if (!title.isNull()) p.env.dialogs.inputAnswers << title;
@@ -748,7 +748,7 @@ void EditorTest::htmlExportCancelled() {
     QCOMPARE(doc->fileName(), report);
     QCOMPARE(doc->windowTitle(), caption);
     QCOMPARE(p.env.readFile(report), QByteArray("03/15/97 x\r\n"));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("old.htm"))), QByteArray("old page"));
+    QCOMPARE(p.read(QStringLiteral("old.htm")), QByteArray("old page"));
 
     p.env.dialogs.messages.clear();
     p.key(Qt::Key_S, Qt::ControlModifier);
@@ -769,7 +769,7 @@ void EditorTest::csvExportWritesTheReportLinesAndCountsTheRest() {
     p.env.dialogs.saveAnswers << p.path(QStringLiteral("january"));
     doc->mnuExportCsv->trigger();
     QCOMPARE(p.env.dialogs.saveRequests.last().vbFilter, kCsvFilter);
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("january.csv"))),
+    QCOMPARE(p.read(QStringLiteral("january.csv")),
              QByteArray("Date,Municipality,State,Region,Time,Train,Sequence,Marks,Number,Model,Builder,Build Date,"
                         "Extras and Photographs\r\n"
                         "1997-01-04,Elmira,NY,Southern Tier,08:15,21Q,01,CR,6620,SD40-2,EMD,1978,"
@@ -782,7 +782,7 @@ void EditorTest::csvExportWritesTheReportLinesAndCountsTheRest() {
     // The document itself is neither changed nor bound to the CSV file.
     QVERIFY(doc->Saved);
     QCOMPARE(doc->fileName(), p.path(QStringLiteral("REC9701.TXT")));
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("REC9701.TXT"))), report);
+    QCOMPARE(p.read(QStringLiteral("REC9701.TXT")), report);
 }
 
 void EditorTest::csvExportCancelledOrRefusedWritesNothing() {
@@ -793,13 +793,13 @@ void EditorTest::csvExportCancelledOrRefusedWritesNothing() {
     doc->mnuExportCsv->trigger();
     QVERIFY(p.env.dialogs.messages.isEmpty());
     // An existing file: No asks for another name, and cancelling then keeps it.
-    p.env.writeFile(p.path(QStringLiteral("old.csv")), "keep");
+    p.write(QStringLiteral("old.csv"), "keep");
     p.env.dialogs.saveAnswers << p.path(QStringLiteral("old.csv"));
     p.env.dialogs.answers << MsgResult::No;
     doc->mnuExportCsv->trigger();
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{kOverwriteQuestion});
     QCOMPARE(p.env.dialogs.saveRequests.size(), 3);
-    QCOMPARE(p.env.readFile(p.path(QStringLiteral("old.csv"))), QByteArray("keep"));
+    QCOMPARE(p.read(QStringLiteral("old.csv")), QByteArray("keep"));
     // A character no report file can hold is named before a name is asked for.
     p.env.dialogs.messages.clear();
     doc->replaceSelection(QStringLiteral("\u2603"));

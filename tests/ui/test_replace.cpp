@@ -30,7 +30,7 @@ struct Program : EditorSession {
 
     // A key in the document, with the main window active as after a click on it.
     void press(frmEditor* doc, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(main);
+        activate();
         QTest::keyClick(doc->txtEdit, key, modifiers);
     }
     // Opens the dialog by the document's shortcut and fills it in.

@@ -14,7 +14,7 @@
 #include "search/frmReplace2.h"
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -22,43 +22,27 @@ namespace {
 
 // The program running with files in its root folder and the window opened
 // by its key.
-struct Session {
-    UiTestEnv env;
+struct Session : StartedProgram {
     frmReplace2* form = nullptr;
 
-    explicit Session(const QList<QPair<QString, QByteArray>>& files = {}) {
-        env.writeSettings();
+    explicit Session(const QList<QPair<QString, QByteArray>>& files = {}) : StartedProgram(Start::Later) {
         for (const auto& [name, bytes] : files) write(name, bytes);
-        env.start();
-        env.main->activateWindow();
-        if (!QTest::qWaitForWindowActive(env.main)) qWarning("main window not active");
+        start();
         open();
     }
     void open() {
-        QApplication::setActiveWindow(env.main);
-        QTest::keyClick(env.main, Qt::Key_F3, Qt::ShiftModifier);
+        activate();
+        QTest::keyClick(main, Qt::Key_F3, Qt::ShiftModifier);
         form = ReplaceWindow();
     }
 
-    QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
-    void write(const QString& name, const QByteArray& bytes) const { env.writeFile(path(name), bytes); }
-    QByteArray read(const QString& name) const { return env.readFile(path(name)); }
-
-    QStringList listed() const {
-        QStringList names;
-        for (int i = 0; i < form->File1->count(); ++i) names << form->File1->item(i)->text();
-        return names;
-    }
+    QStringList listed() const { return ListedFiles(form->File1); }
     QStringList selected() const {
         QStringList names;
         for (const std::string& name : form->File1->selectedNames()) names << QString::fromStdString(name);
         return names;
     }
-    void select(const QStringList& names) const {
-        form->File1->clearSelection();
-        for (int i = 0; i < form->File1->count(); ++i)
-            if (names.contains(form->File1->item(i)->text())) form->File1->item(i)->setSelected(true);
-    }
+    void select(const QStringList& names) const { SelectFiles(form->File1, names); }
     void pair(int k, const QString& search, const QString& replacement) const {
         QTest::keyClicks(form->txtSearch[k], search);
         QTest::keyClicks(form->txtReplace[k], replacement);
@@ -104,13 +88,7 @@ void ReplaceMultipleTest::opensWithItsListsAndTabOrder() {
     QStringList expected{"D1", "Dir1", "File1", "txtFilemask"};
     for (int k = 0; k < 5; ++k) expected << QStringLiteral("txtSearch%1").arg(k) << QStringLiteral("txtReplace%1").arg(k);
     expected << "cmdOK" << "cmdClear" << "cmdExit" << "D1";
-    s.form->D1->setFocus();
-    QStringList seen{QApplication::focusWidget()->objectName()};
-    for (int i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(seen, expected);
+    QCOMPARE(TabStops(s.form->D1, expected.size()), expected);
 
     // Choosing a drive shows its root directory in both lists.
     const int rootDrive = s.form->D1->findText(QStringLiteral("/"));
@@ -228,20 +206,20 @@ void ReplaceMultipleTest::exitKeepsEverythingForTheNextOpening() {
     QVERIFY(form->parentWidget()->isHidden());
     QCOMPARE(ReplaceWindow(), form);
     // Put away, it is no window of the Window menu.
-    QMenu* windowMenu = s.env.main->mnuWin;
+    QMenu* windowMenu = s.main->mnuWin;
     Q_EMIT windowMenu->aboutToShow();
     for (QAction* action : windowMenu->actions()) QVERIFY(!action->text().contains(QStringLiteral("Replace")));
 
     s.open();
     QCOMPARE(s.form, form);
     QVERIFY(form->isVisible());
-    QCOMPARE(s.env.main->activeChild(), form);
+    QCOMPARE(s.main->activeChild(), form);
     QCOMPARE(form->Dir1->path(), s.path(QStringLiteral("1997")));
     QCOMPARE(form->txtFilemask->text(), QStringLiteral("REC*.*"));
     QCOMPARE(s.selected(), (QStringList{"REC9702.DAT", "REC9702.TXT"}));
     QCOMPARE(form->txtSearch[1]->text(), QStringLiteral("NS "));
     QCOMPARE(form->txtReplace[1]->text(), QStringLiteral(" NS"));
-    QCOMPARE(s.env.main->childrenInLoadOrder().size(), 1);
+    QCOMPARE(s.main->childrenInLoadOrder().size(), 1);
 }
 
 QTEST_MAIN(ReplaceMultipleTest)

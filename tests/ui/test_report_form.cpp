@@ -60,9 +60,8 @@ struct Session {
 
     QString rosterFolder() const { return p.env.root() + QStringLiteral("/ROS"); }
     void writeRoster(const QString& name, const QList<RosterCells>& rows) const {
-        p.env.writeFile(rosterFolder() + QLatin1Char('/') + name, RosterBytes(rows));
+        p.write(QStringLiteral("ROS/") + name, RosterBytes(rows));
     }
-    void writeRootFile(const QString& name, const QByteArray& bytes) const { p.env.writeFile(p.path(name), bytes); }
 
     frmRosterInq* open(const QString& text = QString()) {
         doc = p.document(text);
@@ -70,11 +69,7 @@ struct Session {
         form = reportForm();
         return form;
     }
-    frmRosterInq* reportForm() const {
-        for (ChildWindow* child : p.main->childrenInLoadOrder())
-            if (auto* f = qobject_cast<frmRosterInq*>(child)) return f;
-        return nullptr;
-    }
+    frmRosterInq* reportForm() const { return p.child<frmRosterInq>(); }
 
     // The sighting of the examples, typed into the boxes that keep it.
     void fill() const {
@@ -105,7 +100,7 @@ struct Session {
     }
     QString text() const { return doc->txtEdit->text(); }
     QStringList lines() const { return text().split(QLatin1Char('\n')); }
-    QStringList messages() const { return p.env.dialogs.messageTexts(); }
+    QStringList messages() const { return p.messages(); }
     QList<RecordedMessage>& recorded() { return p.env.dialogs.messages; }
 };
 
@@ -286,13 +281,13 @@ void ReportFormTest::loadingFillsTheListsAndDefaults() {
     QFETCH(QString, state);
     Session s;
     if (withFiles) {
-        s.writeRootFile("ov10-cit.dat", "Caliente\r\nNorth Platte\r\nSelkirk\r\n");
-        s.writeRootFile("OV10-STA.DAT", "NJ\r\n\r\nNEW YORK\r\n");
-        s.writeRootFile("ov10-are.dat", "Frankford Junction\r\n  River Line\r\n");
-        s.writeRootFile("ov10-psk.dat", "(Operation Lifesaver unit)\r\n(B&O)");
-        s.writeRootFile("ov10-ros.dat", "MIXED.ROS\r\nLEASED-UNITS.ROS\r\n");
-        s.writeRootFile("ov10-drr.dat", marksFile);
-        s.writeRootFile("ov10-dst.dat", "  NY \r\nPA\r\n");
+        s.p.write("ov10-cit.dat", "Caliente\r\nNorth Platte\r\nSelkirk\r\n");
+        s.p.write("OV10-STA.DAT", "NJ\r\n\r\nNEW YORK\r\n");
+        s.p.write("ov10-are.dat", "Frankford Junction\r\n  River Line\r\n");
+        s.p.write("ov10-psk.dat", "(Operation Lifesaver unit)\r\n(B&O)");
+        s.p.write("ov10-ros.dat", "MIXED.ROS\r\nLEASED-UNITS.ROS\r\n");
+        s.p.write("ov10-drr.dat", marksFile);
+        s.p.write("ov10-dst.dat", "  NY \r\nPA\r\n");
     }
     frmRosterInq* form = s.open();
     QCOMPARE(form->txtRep->text(), marks);
@@ -571,7 +566,7 @@ void ReportFormTest::locomotivesOfOneTrainAreNumbered() {
     s.p.env.dialogs.saveAnswers << s.p.path(QStringLiteral("REC9703.TXT"));
     s.doc->mnuSave_Click(0);
     const QString expected = s.lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    QCOMPARE(s.p.env.readFile(s.p.path(QStringLiteral("REC9703.TXT"))), expected.toLatin1());
+    QCOMPARE(s.p.read(QStringLiteral("REC9703.TXT")), expected.toLatin1());
 }
 
 void ReportFormTest::linesJoinTheDocumentText_data() {
@@ -1011,7 +1006,7 @@ void ReportFormTest::setupDefaultsAreWrittenIntoTheRootFolder() {
 
 void ReportFormTest::setupListsOpenInDocumentWindows() {
     Session s;
-    s.writeRootFile("ov10-sta.dat", "NJ\r\nNY\r\n");
+    s.p.write("ov10-sta.dat", "NJ\r\nNY\r\n");
     s.open();
     struct Command {
         QAction* action;
@@ -1058,7 +1053,7 @@ void ReportFormTest::setupListsOpenInDocumentWindows() {
     QVERIFY(cities);
     cities->txtEdit->setPlainText(QStringLiteral("Caliente\nSelkirk"));
     cities->mnuSave_Click(0);
-    QCOMPARE(s.p.env.readFile(s.p.path(QStringLiteral("ov10-cit.dat"))), QByteArray("Caliente\r\nSelkirk\r\n"));
+    QCOMPARE(s.p.read(QStringLiteral("ov10-cit.dat")), QByteArray("Caliente\r\nSelkirk\r\n"));
 }
 
 QTEST_MAIN(ReportFormTest)

@@ -18,7 +18,7 @@
 #include "roster/roster_file.h"
 #include "roster/roster_csv.h"
 #include "app/frmMDI1.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -28,23 +28,17 @@ constexpr auto kCtrl = Qt::ControlModifier;
 constexpr auto kShift = Qt::ShiftModifier;
 
 // The program running with the roster editor opened by its shortcut.
-struct Session {
+struct Session : StartedProgram {
+    frmRoster* roster = nullptr;
+
     Session() {
-        env.writeSettings();
-        env.start();
-        env.main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(env.main));
-        QTest::keyClick(env.main, Qt::Key_R, kCtrl);
+        QTest::keyClick(main, Qt::Key_R, kCtrl);
         roster = editor();
     }
 
-    frmRoster* editor() const {
-        for (ChildWindow* child : env.main->childrenInLoadOrder())
-            if (auto* r = qobject_cast<frmRoster*>(child)) return r;
-        return nullptr;
-    }
+    frmRoster* editor() const { return child<frmRoster>(); }
     QString rosterFolder() const { return env.root() + QStringLiteral("/ROS"); }
-    QString path(const QString& name) const { return rosterFolder() + QLatin1Char('/') + name; }
+    QString rosterPath(const QString& name) const { return rosterFolder() + QLatin1Char('/') + name; }
 
     QString cell(int row, int column) const { return roster->Grid1->item(row - 1, column)->text(); }
     QString row(int r) const {
@@ -78,17 +72,13 @@ struct Session {
         RosterLines lines;
         for (int i = 0; i < rows.size(); ++i) lines[i] = *CellsToLine(rows[i]);
         const std::string bytes = FormatRoster(lines, "");
-        env.writeFile(path(name), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+        env.writeFile(rosterPath(name), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
     }
     void open(const QString& name) {
-        env.dialogs.openAnswers << path(name);
+        env.dialogs.openAnswers << rosterPath(name);
         QTest::keyClick(roster->Grid1, Qt::Key_O, kCtrl);
     }
     QString clipboard() const { return QApplication::clipboard()->text(); }
-    QStringList messages() const { return env.dialogs.messageTexts(); }
-
-    UiTestEnv env;
-    frmRoster* roster = nullptr;
 };
 
 // Rows from..to of a grid filled by fillEveryRow, as clip text.
@@ -172,12 +162,12 @@ void RosterTest::opensWithItsGridCaptionAndFolder() {
         QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]),
                  qPrintable(headers[c]));
     QStringList menus;
-    for (QAction* a : s.env.main->menuBar()->actions()) menus << a->text();
+    for (QAction* a : s.main->menuBar()->actions()) menus << a->text();
     QCOMPARE(menus, (QStringList{"Roster &File", "&Edit", "&Window"}));
     QCOMPARE(s.roster->mnuFile[2]->text(), QStringLiteral("Save &As"));
     QCOMPARE(s.roster->mnuFile[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(s.roster->mnuDel->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(s.env.main->activeHelpContext(), 510);
+    QCOMPARE(s.main->activeHelpContext(), 510);
 }
 
 void RosterTest::oneEditorAtATime() {
@@ -185,12 +175,12 @@ void RosterTest::oneEditorAtATime() {
     QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(s.roster->parentWidget());
     QVERIFY(frame);
     frame->showMinimized();
-    s.env.main->cmdRoster->click();
-    QCOMPARE(s.env.main->mdiArea()->subWindowList().size(), 1);
-    QCOMPARE(s.env.main->mdiArea()->activeSubWindow(), frame);
+    s.main->cmdRoster->click();
+    QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(s.main->mdiArea()->activeSubWindow(), frame);
     QVERIFY(!frame->isMinimized());
-    s.env.main->mnuWEditRoster->trigger();
-    QCOMPARE(s.env.main->mdiArea()->subWindowList().size(), 1);
+    s.main->mnuWEditRoster->trigger();
+    QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
 }
 
 void RosterTest::builtByShorthand_data() {
@@ -403,7 +393,7 @@ void RosterTest::insertThenDeleteLineKeepsEveryByteOfTheFile() {
         line.notes = std::string(9, '\n') + char('0' + i);
     }
     const QByteArray before = RosterBytes(lines);
-    s.env.writeFile(s.path(QStringLiteral("odd.ros")), before);
+    s.env.writeFile(s.rosterPath(QStringLiteral("odd.ros")), before);
     s.open(QStringLiteral("odd.ros"));
     s.go(3, kModel);
     s.env.dialogs.answers << MsgResult::Yes;
@@ -412,7 +402,7 @@ void RosterTest::insertThenDeleteLineKeepsEveryByteOfTheFile() {
     s.key(Qt::Key_Delete, kShift);
     s.key(Qt::Key_S, kCtrl);
     QCOMPARE(s.messages(), QStringList{kInsertLineQuestion});
-    QCOMPARE(s.env.readFile(s.path(QStringLiteral("odd.ros"))), before);
+    QCOMPARE(s.env.readFile(s.rosterPath(QStringLiteral("odd.ros"))), before);
 }
 
 void RosterTest::cutCopyAndPasteBlocks() {
@@ -477,7 +467,7 @@ void RosterTest::openReadsTheFileAndNamesItInTheCaption() {
     QCOMPARE(request.title, QStringLiteral("Roster Editor"));
     QCOMPARE(request.vbFilter, QStringLiteral("All Files (*.*)|*.* |Orvanta Roster Files (*.ros)|*.ros"));
     QCOMPARE(request.filterIndex, 2);
-    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.path("CR.ros"));
+    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.rosterPath("CR.ros"));
     QCOMPARE(s.row(1), QStringLiteral("CR  \t6500\t6549\tSD40-2 \tEMD   \t1977       \t          "));
     QCOMPARE(s.row(2), QStringLiteral("    \t0\t0\t       \t      \t           \t          "));
     QCOMPARE(s.roster->Grid1->currentRow(), 0);
@@ -486,13 +476,13 @@ void RosterTest::openReadsTheFileAndNamesItInTheCaption() {
     // A cancelled dialog changes nothing.
     s.env.dialogs.openAnswers << QString();
     s.roster->mnuFile[1]->trigger();
-    QCOMPARE(s.roster->fileName(), s.path("CR.ros"));
+    QCOMPARE(s.roster->fileName(), s.rosterPath("CR.ros"));
 
     // A name that cannot be read leaves the grid, and the caption still names
     // the file the grid came from.
     QDir(s.rosterFolder()).mkdir(QStringLiteral("folder.ros"));
     s.open(QStringLiteral("folder.ros"));
-    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.path("CR.ros"));
+    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.rosterPath("CR.ros"));
     QCOMPARE(s.row(1), QStringLiteral("CR  \t6500\t6549\tSD40-2 \tEMD   \t1977       \t          "));
 }
 
@@ -518,51 +508,53 @@ void RosterTest::openingAFileThatCannotBeReadSaysWhy() {
 
     s.open(name);
     QCOMPARE(s.messages(),
-             QStringList{QStringLiteral("The roster could not be read from ") + s.path(name) + ".  " + reason + "."});
+             QStringList{QStringLiteral("The roster could not be read from ") + s.rosterPath(name) + ".  " + reason +
+                         "."});
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Critical);
     QCOMPARE(s.env.dialogs.messages[0].buttons, MsgButtons::Ok);
     QCOMPARE(s.roster->windowTitle(), caption);
     QCOMPARE(s.row(1), QStringLiteral("CR  \t6500\t6549\tSD40-2 \tEMD   \t1977       \t          "));
     QCOMPARE(s.cell(2, kInitials), QStringLiteral("NYC"));
-    QVERIFY(!QFile::exists(s.path(QStringLiteral("no-such-folder"))));
+    QVERIFY(!QFile::exists(s.rosterPath(QStringLiteral("no-such-folder"))));
 
     // The window still works on the file it shows.
-    QCOMPARE(s.roster->fileName(), s.path("CR.ros"));
+    QCOMPARE(s.roster->fileName(), s.rosterPath("CR.ros"));
     s.key(Qt::Key_S, kCtrl);
     QCOMPARE(s.messages().size(), 1);
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""});
     expected[1] = Line({"NYC", "", "", "", "", "", ""});
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
-    QVERIFY(QFileInfo(s.path(QStringLiteral("folder.ros"))).isDir());
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), RosterBytes(expected));
+    QVERIFY(QFileInfo(s.rosterPath(QStringLiteral("folder.ros"))).isDir());
 }
 
 void RosterTest::saveAsAnsweredNoThenSave() {
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
-    const QByteArray before = s.env.readFile(s.path("CR.ros"));
+    const QByteArray before = s.env.readFile(s.rosterPath("CR.ros"));
     s.open(QStringLiteral("CR.ros"));
     s.typeInto(2, kInitials, QStringLiteral("NYC"));
     s.key(Qt::Key_Return);
 
-    s.env.dialogs.saveAnswers << s.path("NYC.ros");
+    s.env.dialogs.saveAnswers << s.rosterPath("NYC.ros");
     s.env.dialogs.answers << MsgResult::No;
     s.key(Qt::Key_A, kCtrl);
     QCOMPARE(s.messages(),
-             QStringList{QStringLiteral("Save ") + s.path("CR.ros") + QStringLiteral(" as ") + s.path("NYC.ros") + "?"});
+             QStringList{QStringLiteral("Save ") + s.rosterPath("CR.ros") + QStringLiteral(" as ") +
+                         s.rosterPath("NYC.ros") + "?"});
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Question);
     QCOMPARE(s.env.dialogs.messages[0].buttons, MsgButtons::YesNo);
     QCOMPARE(s.env.dialogs.saveRequests.value(0).title, QStringLiteral("Roster Editor"));
-    QVERIFY(!QFile::exists(s.path("NYC.ros")));
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
-    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.path("CR.ros"));
+    QVERIFY(!QFile::exists(s.rosterPath("NYC.ros")));
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
+    QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.rosterPath("CR.ros"));
 
     s.key(Qt::Key_S, kCtrl);
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""});
     expected[1] = Line({"NYC", "", "", "", "", "", ""});
-    QCOMPARE(s.env.readFile(s.path("NYC.ros")), RosterBytes(expected));
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+    QCOMPARE(s.env.readFile(s.rosterPath("NYC.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
 }
 
 void RosterTest::templateIsNeverWritten_data() {
@@ -577,7 +569,7 @@ void RosterTest::templateIsNeverWritten() {
     QFETCH(bool, byNew);
     QFETCH(QString, name);
     Session s;
-    const QString templatePath = s.path(name.isEmpty() ? QStringLiteral("template.ros") : name);
+    const QString templatePath = s.rosterPath(name.isEmpty() ? QStringLiteral("template.ros") : name);
     s.env.writeFile(templatePath, "supplied");
     s.typeInto(1, kInitials, QStringLiteral("CR"));
     s.key(Qt::Key_Return);
@@ -603,17 +595,17 @@ void RosterTest::templateIsNeverWritten() {
 
 void RosterTest::newWritesTheGridUnderTheChosenName() {
     Session s;
-    s.env.writeFile(s.path("template.ros"), "supplied");
+    s.env.writeFile(s.rosterPath("template.ros"), "supplied");
     s.typeInto(1, kInitials, QStringLiteral("CR"));
     s.key(Qt::Key_Return);
-    s.env.dialogs.saveAnswers << s.path("mine.ros");
+    s.env.dialogs.saveAnswers << s.rosterPath("mine.ros");
     s.env.dialogs.answers << MsgResult::Yes;
     s.key(Qt::Key_N, kCtrl);
-    QCOMPARE(s.messages(), QStringList{QStringLiteral("Save template.ros as ") + s.path("mine.ros") + "?"});
+    QCOMPARE(s.messages(), QStringList{QStringLiteral("Save template.ros as ") + s.rosterPath("mine.ros") + "?"});
     RosterLines expected;
     expected[0] = Line({"CR", "", "", "", "", "", ""});
-    QCOMPARE(s.env.readFile(s.path("mine.ros")), RosterBytes(expected));
-    QCOMPARE(s.env.readFile(s.path("template.ros")), QByteArray("supplied"));
+    QCOMPARE(s.env.readFile(s.rosterPath("mine.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.rosterPath("template.ros")), QByteArray("supplied"));
     QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta Roster Editor"));
 }
 
@@ -627,7 +619,7 @@ void RosterTest::saveDiscardsTextStillInTheEditBox() {
     QCOMPARE(s.cell(1, kModel), QStringLiteral("SD40-2 "));
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""});
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), RosterBytes(expected));
     // Save As reaches the menu from the edit box too.
     s.typeInto(1, kModel, QStringLiteral("GP38"));
     s.key(Qt::Key_A, kCtrl);
@@ -652,7 +644,7 @@ void RosterTest::saveRefusesCellsItCannotStore() {
     QFETCH(QString, named);
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
-    const QByteArray before = s.env.readFile(s.path("CR.ros"));
+    const QByteArray before = s.env.readFile(s.rosterPath("CR.ros"));
     s.open(QStringLiteral("CR.ros"));
     QApplication::clipboard()->setText(pasted);
     s.go(row, column);
@@ -661,7 +653,7 @@ void RosterTest::saveRefusesCellsItCannotStore() {
     QCOMPARE(s.messages().size(), 1);
     QVERIFY2(s.messages()[0].contains(named), qPrintable(s.messages()[0]));
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Exclamation);
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
 
     // Closing with Yes meets the same refusal and keeps the window open.
     QPointer<frmRoster> window = s.roster;
@@ -672,7 +664,7 @@ void RosterTest::saveRefusesCellsItCannotStore() {
     QCOMPARE(s.messages()[2], s.messages()[0]);
     QCoreApplication::processEvents();
     QVERIFY(window);
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
 }
 
 void RosterTest::failedSaveSaysWhyAndKeepsTheOldFile() {
@@ -703,10 +695,10 @@ void RosterTest::csvExportWritesTheGridUpToItsLastLine() {
     // extension gets .csv.
     s.typeInto(3, kNotes, QStringLiteral("a, \"b\""));
     s.key(Qt::Key_Return);
-    s.env.dialogs.saveAnswers << s.path(QStringLiteral("cr"));
+    s.env.dialogs.saveAnswers << s.rosterPath(QStringLiteral("cr"));
     s.roster->mnuExportCsv->trigger();
     QCOMPARE(s.env.dialogs.saveRequests.last().vbFilter, kCsvFilter);
-    QCOMPARE(s.env.readFile(s.path(QStringLiteral("cr.csv"))),
+    QCOMPARE(s.env.readFile(s.rosterPath(QStringLiteral("cr.csv"))),
              QByteArray("Initials,From #,To #,Model,Built By,Built Date,Notes\r\n"
                         "CR,6500,6549,SD40-2,EMD,1977,ex-PC\r\n"
                         ",0,0,,,,\r\n"
@@ -714,11 +706,11 @@ void RosterTest::csvExportWritesTheGridUpToItsLastLine() {
     QVERIFY(s.messages().isEmpty());
     // A cell that no roster can store (pasted in) is named, and nothing is written.
     s.roster->Grid1->item(3, kFromNumber)->setText(QStringLiteral("40000"));
-    s.env.dialogs.saveAnswers << s.path(QStringLiteral("bad.csv"));
+    s.env.dialogs.saveAnswers << s.rosterPath(QStringLiteral("bad.csv"));
     s.roster->mnuExportCsv->trigger();
     QCOMPARE(s.messages().size(), 1);
     QVERIFY(s.messages()[0].contains(QStringLiteral("40000")));
-    QVERIFY(!QFile::exists(s.path(QStringLiteral("bad.csv"))));
+    QVERIFY(!QFile::exists(s.rosterPath(QStringLiteral("bad.csv"))));
 }
 
 void RosterTest::refusedCsvImportChangesNothing_data() {
@@ -744,8 +736,8 @@ void RosterTest::refusedCsvImportChangesNothing() {
     s.key(Qt::Key_Return);
     QStringList before;
     for (int r = 1; r <= kRosterLines; ++r) before << s.row(r);
-    s.env.writeFile(s.path(QStringLiteral("in.csv")), csv);
-    s.env.dialogs.openAnswers << s.path(QStringLiteral("in.csv"));
+    s.env.writeFile(s.rosterPath(QStringLiteral("in.csv")), csv);
+    s.env.dialogs.openAnswers << s.rosterPath(QStringLiteral("in.csv"));
     s.roster->mnuImportCsv->trigger();
     QCOMPARE(s.env.dialogs.openRequests.last().vbFilter, kCsvFilter);
     QCOMPARE(s.messages(), QStringList{message});
@@ -758,14 +750,14 @@ void RosterTest::refusedCsvImportChangesNothing() {
 void RosterTest::csvImportFillsTheGridAndSaysWhatItCut() {
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
-    const QByteArray file = s.env.readFile(s.path(QStringLiteral("CR.ros")));
+    const QByteArray file = s.env.readFile(s.rosterPath(QStringLiteral("CR.ros")));
     s.open(QStringLiteral("CR.ros"));
-    s.env.writeFile(s.path(QStringLiteral("in.csv")),
+    s.env.writeFile(s.rosterPath(QStringLiteral("in.csv")),
                     "initials , FROM #,To #,Model,Built By,Built Date,Notes\r\n"
                     "CR,6000,6099,SD45,EMD,1968,\r\n"
                     "CR,6100,6199,SD40-2XYZ,EMD,1972,\r\n"
                     "CR,70000,70001,SD40,EMD,1966,\r\n");
-    s.env.dialogs.openAnswers << s.path(QStringLiteral("in.csv"));
+    s.env.dialogs.openAnswers << s.rosterPath(QStringLiteral("in.csv"));
     s.roster->mnuImportCsv->trigger();
     // One message names the row cut and the row refused.
     QCOMPARE(s.messages().size(), 1);
@@ -778,11 +770,11 @@ void RosterTest::csvImportFillsTheGridAndSaysWhatItCut() {
     QCOMPARE(s.row(2), QStringLiteral("CR  \t6100\t6199\tSD40-2X\tEMD   \t1972       \t          "));
     QCOMPARE(s.row(3), QStringLiteral("    \t0\t0\t       \t      \t           \t          "));
     // The file is written only when the user saves: closing asks.
-    QCOMPARE(s.env.readFile(s.path(QStringLiteral("CR.ros"))), file);
+    QCOMPARE(s.env.readFile(s.rosterPath(QStringLiteral("CR.ros"))), file);
     s.env.dialogs.answers << MsgResult::No;
     s.roster->mnuClose_Click();
     QCOMPARE(s.messages().last(), kSaveChangesQuestion);
-    QCOMPARE(s.env.readFile(s.path(QStringLiteral("CR.ros"))), file);
+    QCOMPARE(s.env.readFile(s.rosterPath(QStringLiteral("CR.ros"))), file);
 }
 
 void RosterTest::printSendsTheSavedLinesUpToTheFirstUnused() {
@@ -835,7 +827,7 @@ void RosterTest::closeAsksAboutUnsavedChanges() {
     QFETCH(bool, saved);
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
-    const QByteArray before = s.env.readFile(s.path("CR.ros"));
+    const QByteArray before = s.env.readFile(s.rosterPath("CR.ros"));
     s.open(QStringLiteral("CR.ros"));
     // Retyping a cell as it already stands is no change.
     s.typeInto(1, kInitials, QStringLiteral("CR"));
@@ -856,28 +848,28 @@ void RosterTest::closeAsksAboutUnsavedChanges() {
         QCOMPARE(s.env.dialogs.messages[0].buttons, MsgButtons::YesNo);
     }
     QTRY_VERIFY(frame.isNull());
-    QCOMPARE(s.env.readFile(s.path("CR.ros")) != before, saved);
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")) != before, saved);
     QCOMPARE(QDir::currentPath(), QDir(s.env.root()).canonicalPath());
 }
 
 void RosterTest::closeDeletesScratchFilesAndRestoresTheRootFolder() {
     Session s;
-    s.env.writeFile(s.path("ov10a.tmp"), "x");
-    s.env.writeFile(s.path("OV10B.TMP"), "x");
-    s.env.writeFile(s.path("keep.tmp"), "x");
+    s.env.writeFile(s.rosterPath("ov10a.tmp"), "x");
+    s.env.writeFile(s.rosterPath("OV10B.TMP"), "x");
+    s.env.writeFile(s.rosterPath("keep.tmp"), "x");
     s.typeInto(1, kInitials, QStringLiteral("CR"));
     s.key(Qt::Key_Return);
     // Unsaved, never named: Yes runs Save As.
     s.env.dialogs.answers << MsgResult::Yes << MsgResult::Yes;
-    s.env.dialogs.saveAnswers << s.path("new.ros");
+    s.env.dialogs.saveAnswers << s.rosterPath("new.ros");
     s.roster->mnuClose->trigger();
-    QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, QStringLiteral("Save  as ") + s.path("new.ros") + "?"}));
+    QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, QStringLiteral("Save  as ") + s.rosterPath("new.ros") + "?"}));
     RosterLines expected;
     expected[0] = Line({"CR", "", "", "", "", "", ""});
-    QCOMPARE(s.env.readFile(s.path("new.ros")), RosterBytes(expected));
-    QVERIFY(!QFile::exists(s.path("ov10a.tmp")));
-    QVERIFY(!QFile::exists(s.path("OV10B.TMP")));
-    QVERIFY(QFile::exists(s.path("keep.tmp")));
+    QCOMPARE(s.env.readFile(s.rosterPath("new.ros")), RosterBytes(expected));
+    QVERIFY(!QFile::exists(s.rosterPath("ov10a.tmp")));
+    QVERIFY(!QFile::exists(s.rosterPath("OV10B.TMP")));
+    QVERIFY(QFile::exists(s.rosterPath("keep.tmp")));
     QCOMPARE(QDir::currentPath(), QDir(s.env.root()).canonicalPath());
     QTRY_VERIFY(s.editor() == nullptr);
 }
@@ -889,12 +881,12 @@ void RosterTest::programExitOffersToSave() {
     s.typeInto(1, kNotes, QStringLiteral("ex-PC"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.env.main->mnuFExit->trigger();
+    s.main->mnuFExit->trigger();
     QCOMPARE(s.messages(), QStringList{kSaveChangesQuestion});
     QCOMPARE(s.env.quitCount, 1);
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", "ex-PC"});
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), RosterBytes(expected));
 }
 
 void RosterTest::programExitStaysWhenTheSaveIsRefused() {
@@ -904,7 +896,7 @@ void RosterTest::programExitStaysWhenTheSaveIsRefused() {
     s.typeInto(1, kNotes, QStringLiteral("mine"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.env.main->mnuFExit->trigger();
+    s.main->mnuFExit->trigger();
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kTemplateRefusal}));
     QCOMPARE(s.env.quitCount, 0);
     QVERIFY(s.editor() != nullptr);
@@ -919,15 +911,15 @@ void RosterTest::exitStoppedByAnotherWindowLeavesTheQuestionForLater() {
     };
     Session s;
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
-    const QByteArray before = s.env.readFile(s.path("CR.ros"));
+    const QByteArray before = s.env.readFile(s.rosterPath("CR.ros"));
     s.open(QStringLiteral("CR.ros"));
     s.typeInto(1, kNotes, QStringLiteral("ex-PC"));
     s.key(Qt::Key_Return);
-    QMdiSubWindow* stays = s.env.main->addChild(new StaysOpen);
+    QMdiSubWindow* stays = s.main->addChild(new StaysOpen);
     s.env.dialogs.answers << MsgResult::No;
-    s.env.main->mnuFExit->trigger();
+    s.main->mnuFExit->trigger();
     QCOMPARE(s.env.quitCount, 0);
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), before);
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
 
     // The edits are still unsaved: closing the editor, or a later Exit, asks again.
     stays->close();
@@ -935,12 +927,12 @@ void RosterTest::exitStoppedByAnotherWindowLeavesTheQuestionForLater() {
     s.typeInto(1, kModel, QStringLiteral("SD45"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.env.main->mnuFExit->trigger();
+    s.main->mnuFExit->trigger();
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kSaveChangesQuestion}));
     QCOMPARE(s.env.quitCount, 1);
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD45", "EMD", "1977", "ex-PC"});
-    QCOMPARE(s.env.readFile(s.path("CR.ros")), RosterBytes(expected));
+    QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), RosterBytes(expected));
 }
 
 QTEST_MAIN(RosterTest)

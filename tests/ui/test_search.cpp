@@ -18,7 +18,7 @@
 #include "search/frmSearch.h"
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -40,36 +40,20 @@ QByteArray Section(const QByteArray& file, const QByteArray& query, const QByteA
 
 // The program running with report files in its root folder and the search
 // window opened by its key.
-struct Session {
-    UiTestEnv env;
+struct Session : StartedProgram {
     frmSearch* form = nullptr;
 
-    Session() {
-        env.writeSettings();
+    Session() : StartedProgram(Start::Later) {
         write(QStringLiteral("REC9701.TXT"), kJanuary);
         write(QStringLiteral("REC9702.TXT"), kFebruary);
         write(QStringLiteral("fav.dat"), "Elmira\r\n");
-        env.start();
-        env.main->activateWindow();
-        if (!QTest::qWaitForWindowActive(env.main)) qWarning("main window not active");
-        QTest::keyClick(env.main, Qt::Key_F3);
+        start();
+        QTest::keyClick(main, Qt::Key_F3);
         form = SearchWindow();
     }
 
-    QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
-    void write(const QString& name, const QByteArray& bytes) const { env.writeFile(path(name), bytes); }
-    QByteArray read(const QString& name) const { return env.readFile(path(name)); }
-
-    QStringList listed() const {
-        QStringList names;
-        for (int i = 0; i < form->File1->count(); ++i) names << form->File1->item(i)->text();
-        return names;
-    }
-    void select(const QStringList& names) const {
-        form->File1->clearSelection();
-        for (int i = 0; i < form->File1->count(); ++i)
-            if (names.contains(form->File1->item(i)->text())) form->File1->item(i)->setSelected(true);
-    }
+    QStringList listed() const { return ListedFiles(form->File1); }
+    void select(const QStringList& names) const { SelectFiles(form->File1, names); }
     // Terms typed in order; connectors: 'A' And, 'O' Or, '-' none.
     void query(const QStringList& terms, const char* connectors = "---", const QList<int>& negated = {}) const {
         for (int k = 0; k < terms.size(); ++k) QTest::keyClicks(form->Text2[k], terms[k]);
@@ -86,12 +70,6 @@ struct Session {
     }
     void ok() const { QTest::mouseClick(form->cmdSearch, Qt::LeftButton); }
 
-    QList<frmEditor*> documents() const {
-        QList<frmEditor*> list;
-        for (ChildWindow* child : env.main->childrenInLoadOrder())
-            if (auto* doc = qobject_cast<frmEditor*>(child)) list << doc;
-        return list;
-    }
     // The query controls as the user sees them.
     bool queryCleared() const {
         for (int k = 0; k < 4; ++k)
@@ -128,7 +106,7 @@ void SearchTest::opensFromTheMenuAndTheToolbar() {
     Session s;
     QVERIFY(s.form);
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Search Multiple Documents"));
-    QCOMPARE(s.env.main->activeChild(), s.form);
+    QCOMPARE(s.main->activeChild(), s.form);
     QCOMPARE(QDir::currentPath(), s.env.root());
     // No control box: the caption bar carries no buttons of its own.
     auto* frame = qobject_cast<QMdiSubWindow*>(s.form->parentWidget());
@@ -145,10 +123,10 @@ void SearchTest::opensFromTheMenuAndTheToolbar() {
     QCOMPARE(CurrentHelpTopic(), 460);
     QVERIFY(QFile::exists(HelpTopicPath(460)));
     // A second request brings the same window forward, from the toolbar too.
-    QVERIFY(s.env.main->cmdSearch->isEnabled());
-    QTest::mouseClick(s.env.main->cmdSearch, Qt::LeftButton);
+    QVERIFY(s.main->cmdSearch->isEnabled());
+    QTest::mouseClick(s.main->cmdSearch, Qt::LeftButton);
     QCOMPARE(SearchWindow(), s.form);
-    QCOMPARE(s.env.main->childrenInLoadOrder().size(), 1);
+    QCOMPARE(s.main->childrenInLoadOrder().size(), 1);
     // Esc closes it.
     QPointer<frmSearch> form = s.form;
     QTest::keyClick(s.form->Text2[0], Qt::Key_Escape);
@@ -164,13 +142,7 @@ void SearchTest::keyboardFocusAndTabOrder() {
                                "opt10",   "Text21",  "Check11",       "opt20",     "Text22",   "Check12",
                                "opt30",   "Text23",  "Check13",       "optView",   "txtFilename", "cmdSearch",
                                "cmdClear", "cmdExit", "Drive1"};
-    s.form->Drive1->setFocus();
-    QStringList seen{QApplication::focusWidget()->objectName()};
-    for (int i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(seen, expected);
+    QCOMPARE(TabStops(s.form->Drive1, expected.size()), expected);
 
     // Space selects the focused And/Or button; moving to the other one selects nothing yet.
     s.form->opt2[0]->setFocus();
@@ -237,8 +209,8 @@ void SearchTest::accessKeysOfTheWindowWinOverTheFrames() {
     QVERIFY(s.env.dialogs.openRequests.isEmpty());
     // A key the window does not use still reaches the frame's menus.
     QTest::keyClick(s.form->Text2[0], Qt::Key_W, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::activePopupWidget(), s.env.main->mnuWin);
-    s.env.main->mnuWin->close();
+    QTRY_COMPARE(QApplication::activePopupWidget(), s.main->mnuWin);
+    s.main->mnuWin->close();
 }
 
 void SearchTest::maskTypedIntoSelectFilesFiltersTheList() {
@@ -422,7 +394,7 @@ void SearchTest::viewAndDiscardAppendsUntilTheWindowCloses() {
     QCOMPARE(s.documents().size(), 2);
     for (frmEditor* doc : s.documents()) QCOMPARE(doc->windowTitle(), QStringLiteral("OV10-SRC.TXT"));
     // Closing the window deletes the results; the documents keep their copies.
-    s.env.main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.form->parentWidget()));
+    s.main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.form->parentWidget()));
     QTest::mouseClick(s.form->cmdExit, Qt::LeftButton);
     QTRY_VERIFY(!SearchWindow());
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
@@ -436,7 +408,7 @@ void SearchTest::exitDeletesTheResultsFile() {
     s.query({QStringLiteral("8114")});
     s.ok();
     QVERIFY(QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
-    s.env.main->mnuFExit->trigger();
+    s.main->mnuFExit->trigger();
     QCOMPARE(s.env.quitCount, 1);
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
 }

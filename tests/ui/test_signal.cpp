@@ -17,7 +17,7 @@
 #include "signals/click_label_qt.h"
 #include "signals/frmSignal.h"
 #include "signals/signal_catalogue.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -31,9 +31,10 @@ QString Shown(std::string_view bytes) { return QString::fromLatin1(bytes.data(),
 
 // The program running with a bitmap folder (spelt in another case than the
 // program asks for) and the signal window opened from the Help menu.
-struct Session {
-    Session() {
-        env.writeSettings();
+struct Session : StartedProgram {
+    frmSignal* viewer = nullptr;
+
+    Session() : StartedProgram(Start::Later) {
         QDir(env.root()).mkpath(QStringLiteral("Program/BMP"));
         // One picture twice the slot's size, which must still fit its slot.
         for (const char* name : {"s3sm281.bmp", "s3sm281b.bmp", "s-pd281.bmp", "s-pd285a.bmp", "s-pd292.bmp",
@@ -41,24 +42,18 @@ struct Session {
             writeBitmap(QString::fromLatin1(name), QSize(33, 97));
         writeBitmap(QStringLiteral("s2sm281b.bmp"), QSize(66, 194));
         const QStringList own = QDir(env.root() + QStringLiteral("/Program/BMP")).entryList(QDir::Files);
-        env.start();
+        start();
         // Starting fills the folder with the supplied pictures; these cases
         // look at the test's own few.
         QDir folder(env.root() + QStringLiteral("/Program/BMP"));
         for (const QString& name : folder.entryList(QDir::Files))
             if (!own.contains(name)) folder.remove(name);
-        env.main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(env.main));
-        env.main->mnuHSignal->trigger();
+        main->mnuHSignal->trigger();
         viewer = find();
         QVERIFY(viewer);
     }
 
-    frmSignal* find() const {
-        for (ChildWindow* child : env.main->childrenInLoadOrder())
-            if (auto* w = qobject_cast<frmSignal*>(child)) return w;
-        return nullptr;
-    }
+    frmSignal* find() const { return child<frmSignal>(); }
     QMdiSubWindow* frame() const { return qobject_cast<QMdiSubWindow*>(viewer->parentWidget()); }
 
     void writeBitmap(const QString& name, QSize size) const {
@@ -111,9 +106,6 @@ struct Session {
             if (i > 0) QCOMPARE(slots[i]->x(), slots[i - 1]->x() + slots[i - 1]->width());
         }
     }
-
-    UiTestEnv env;
-    frmSignal* viewer = nullptr;
 };
 
 }  // namespace
@@ -140,8 +132,8 @@ private Q_SLOTS:
 
 void SignalTest::opensFromTheHelpMenuShowingTheTypes() {
     Session s;
-    QCOMPARE(s.env.main->mnuHSignal->text(), QStringLiteral("NORAC &Signal Rules"));
-    QVERIFY(s.env.main->mnuH->actions().contains(s.env.main->mnuHSignal));
+    QCOMPARE(s.main->mnuHSignal->text(), QStringLiteral("NORAC &Signal Rules"));
+    QVERIFY(s.main->mnuH->actions().contains(s.main->mnuHSignal));
     QCOMPARE(s.viewer->windowTitle(), QStringLiteral("Orvanta 1.0 NORAC Signal Rules"));
     QVERIFY(s.viewer->signalTypeMode());
     QCOMPARE(s.viewer->cmdChoice->text(), QStringLiteral("&Indication"));
@@ -160,16 +152,16 @@ void SignalTest::opensFromTheHelpMenuShowingTheTypes() {
         QCOMPARE(s.viewer->picSig[i]->geometry(), QRect(32 * i, 8, 33, 97));
     QCOMPARE(s.frame()->pos(), QPoint(0, 0));
     QCOMPARE(s.focus(), s.viewer->lbl[0]);
-    QCOMPARE(s.env.main->activeHelpContext(), 490);
+    QCOMPARE(s.main->activeHelpContext(), 490);
     QVERIFY(QFile::exists(HelpTopicPath(490)));
 }
 
 void SignalTest::oneViewerAtATime() {
     Session s;
     s.frame()->showMinimized();
-    s.env.main->mnuHSignal->trigger();
-    QCOMPARE(s.env.main->mdiArea()->subWindowList().size(), 1);
-    QCOMPARE(s.env.main->mdiArea()->activeSubWindow(), s.frame());
+    s.main->mnuHSignal->trigger();
+    QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(s.main->mdiArea()->activeSubWindow(), s.frame());
     QVERIFY(!s.frame()->isMinimized());
 }
 
@@ -431,10 +423,10 @@ void SignalTest::accessKeysAndEscape() {
     QPointer<frmSignal> viewer = s.viewer;
     s.key(Qt::Key_C, alt);
     QTRY_VERIFY(!viewer);
-    QVERIFY(s.env.main->mdiArea()->subWindowList().isEmpty());
+    QVERIFY(s.main->mdiArea()->subWindowList().isEmpty());
 
     // Esc closes it too, wherever the focus is in it.
-    s.env.main->mnuHSignal->trigger();
+    s.main->mnuHSignal->trigger();
     viewer = s.find();
     QVERIFY(viewer);
     QCOMPARE(s.focus(), viewer->lbl[0]);
@@ -456,7 +448,7 @@ void SignalTest::accessKeysBelongToTheViewerAlone() {
     };
     Session s;
     auto* other = new OtherChild;
-    s.env.main->addChild(other);
+    s.main->addChild(other);
     other->button->setFocus();
     QPointer<frmSignal> viewer = s.viewer;
     s.key(Qt::Key_C, Qt::AltModifier);
@@ -465,7 +457,7 @@ void SignalTest::accessKeysBelongToTheViewerAlone() {
     s.key(Qt::Key_L, Qt::AltModifier);
     QVERIFY(viewer && viewer->signalTypeMode());
 
-    s.env.main->mdiArea()->setActiveSubWindow(s.frame());
+    s.main->mdiArea()->setActiveSubWindow(s.frame());
     viewer->lbl[0]->setFocus();
     s.key(Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!viewer);

@@ -26,7 +26,7 @@
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "stats/frmStats.h"
-#include "test_support.h"
+#include "started_program.h"
 
 using namespace orvanta;
 
@@ -54,27 +54,19 @@ const QByteArray kFebruary = Loco("02/01/97", "Selkirk", "Selkirk Yard", "09:30"
 
 // The program running with two report files and a notes file in its root
 // folder, the statistics window opened by its key.
-struct Session {
-    UiTestEnv env;
+struct Session : StartedProgram {
     frmStats* form = nullptr;
 
-    explicit Session(bool open = true) {
-        env.writeSettings();
+    explicit Session(bool open = true) : StartedProgram(Start::Later) {
         write(QStringLiteral("REC9701.TXT"), kJanuary);
         write(QStringLiteral("REC9702.TXT"), kFebruary);
         write(QStringLiteral("notes.txt"), "not a report file\r\n");
-        env.start();
-        env.main->activateWindow();
-        if (!QTest::qWaitForWindowActive(env.main)) qWarning("main window not active");
+        start();
         if (open) {
-            QTest::keyClick(env.main, Qt::Key_F5);
+            QTest::keyClick(main, Qt::Key_F5);
             form = StatsWindow();
         }
     }
-
-    QString path(const QString& name) const { return env.root() + QLatin1Char('/') + name; }
-    void write(const QString& name, const QByteArray& bytes) const { env.writeFile(path(name), bytes); }
-    QByteArray read(const QString& name) const { return env.readFile(path(name)); }
 
     // Run over the selected files, to its end.
     void run() const {
@@ -82,11 +74,7 @@ struct Session {
         QTRY_VERIFY(!form->running());
     }
     void tab(frmStats::Tab tab) const { form->tabStats->setCurrentIndex(tab); }
-    QStringList listed() const {
-        QStringList names;
-        for (int i = 0; i < form->File1->count(); ++i) names << form->File1->item(i)->text();
-        return names;
-    }
+    QStringList listed() const { return ListedFiles(form->File1); }
     // The cells of a tab's table as shown, a row a string, cells joined by "|".
     QStringList rows(frmStats::Tab tab) const { return rows(form->tblStats[tab]); }
     static QStringList rows(QTableView* view) {
@@ -145,10 +133,10 @@ private Q_SLOTS:
 void StatsTest::opensFromTheSearchMenuWithTheReportFilesSelected() {
     Session s;
     QVERIFY(s.form);
-    QCOMPARE(s.env.main->mnuSearchStats->text(), QStringLiteral("S&tatistics"));
-    QCOMPARE(s.env.main->mnuSearchStats->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(s.main->mnuSearchStats->text(), QStringLiteral("S&tatistics"));
+    QCOMPARE(s.main->mnuSearchStats->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Logbook Statistics"));
-    QCOMPARE(s.env.main->activeHelpContext(), 520);
+    QCOMPARE(s.main->activeHelpContext(), 520);
     QTest::keyClick(s.form->File1, Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 520);
     QVERIFY(QFileInfo::exists(HelpTopicPath(520)));
@@ -164,8 +152,8 @@ void StatsTest::opensFromTheSearchMenuWithTheReportFilesSelected() {
     QCOMPARE(tabs, (QStringList{"&Summary", "By &Month", "By &Railroad", "By M&odel", "By &Builder", "By Pl&ace",
                                 "By &Year Built", "&Firsts", "Unit &History", "Roster Co&verage"}));
     // A second F5 brings the open window forward instead of another.
-    QTest::keyClick(s.env.main, Qt::Key_F5);
-    QCOMPARE(s.env.main->mdiArea()->subWindowList().size(), 1);
+    QTest::keyClick(s.main, Qt::Key_F5);
+    QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
 }
 
 void StatsTest::runFillsEveryTableAndChart() {
@@ -294,7 +282,7 @@ void StatsTest::cancelledRunLeavesNothingHalfShown() {
     QVERIFY(s.form->running());
     QTest::keyClick(s.form, Qt::Key_L, Qt::AltModifier);
     QTRY_VERIFY(!StatsWindow());
-    QTRY_VERIFY(s.env.main->mdiArea()->subWindowList().isEmpty());
+    QTRY_VERIFY(s.main->mdiArea()->subWindowList().isEmpty());
 }
 
 void StatsTest::exportWritesTheTableAsShown() {
@@ -497,7 +485,7 @@ void StatsTest::keysReachEveryTabAndEscapeCloses() {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!StatsWindow());
-    QVERIFY(s.env.main->mdiArea()->subWindowList().isEmpty());
+    QVERIFY(s.main->mdiArea()->subWindowList().isEmpty());
 }
 
 void StatsTest::anUnreadableFileStopsTheRunAndSaysWhich() {
