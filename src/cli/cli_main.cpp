@@ -74,19 +74,6 @@ bool IsHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
 int ShowHelp(std::string_view text) { return WriteAll(STDOUT_FILENO, text) ? kExitRan : kExitTrouble; }
 
-int UsageError(std::string_view command, std::string_view problem) {
-    std::string text(kProgram);
-    text += ' ';
-    text += command;
-    text += ": ";
-    text += problem;
-    text += "\nTry 'orvanta-cli ";
-    text += command;
-    text += " --help' for more information.\n";
-    WriteAll(STDERR_FILENO, text);
-    return kExitTrouble;
-}
-
 void ReportError(std::string_view command, std::string_view text) {
     std::string line(kProgram);
     line += ' ';
@@ -95,6 +82,12 @@ void ReportError(std::string_view command, std::string_view text) {
     line += text;
     if (!line.ends_with('\n')) line += '\n';
     WriteAll(STDERR_FILENO, line);
+}
+
+int UsageError(std::string_view command, std::string_view problem) {
+    ReportError(command, std::string(problem) + "\nTry 'orvanta-cli " + std::string(command) +
+                             " --help' for more information.\n");
+    return kExitTrouble;
 }
 
 std::optional<std::string_view> OptionValue(const Args& args, std::size_t& at, std::string_view shortName,

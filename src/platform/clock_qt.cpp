@@ -1,12 +1,11 @@
 #include "platform/clock_qt.h"
 
+#include "platform/service_slot.h"
+
 namespace orvanta::services {
 namespace {
-Clock* g_clock = nullptr;
+ServiceSlot<Clock, SystemClock> g_clock;
 }
-Clock& clock() {
-    static SystemClock system;
-    return g_clock ? *g_clock : system;
-}
-void setClock(Clock* clock) { g_clock = clock; }
+Clock& clock() { return g_clock.get(); }
+void setClock(Clock* clock) { g_clock.set(clock); }
 }  // namespace orvanta::services

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "platform/service_slot.h"
 #include "platform/printer_qt.h"
 
 namespace orvanta {
@@ -215,13 +216,10 @@ std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial, int 
 
 namespace services {
 namespace {
-Dialogs* g_dialogs = nullptr;
+ServiceSlot<Dialogs, QtDialogs> g_dialogs;
 }
-Dialogs& dialogs() {
-    static QtDialogs qt;
-    return g_dialogs ? *g_dialogs : qt;
-}
-void setDialogs(Dialogs* dialogs) { g_dialogs = dialogs; }
+Dialogs& dialogs() { return g_dialogs.get(); }
+void setDialogs(Dialogs* dialogs) { g_dialogs.set(dialogs); }
 }  // namespace services
 
 }  // namespace orvanta

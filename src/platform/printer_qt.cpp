@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/service_slot.h"
+
 namespace orvanta {
 
 QPrinter& SharedPrinter() {
@@ -46,13 +48,10 @@ QString QtPrinter::print(const QStringList& lines, const QFont& font, QPageLayou
 
 namespace services {
 namespace {
-Printer* g_printer = nullptr;
+ServiceSlot<Printer, QtPrinter> g_printer;
 }
-Printer& printer() {
-    static QtPrinter qt;
-    return g_printer ? *g_printer : qt;
-}
-void setPrinter(Printer* printer) { g_printer = printer; }
+Printer& printer() { return g_printer.get(); }
+void setPrinter(Printer* printer) { g_printer.set(printer); }
 }  // namespace services
 
 }  // namespace orvanta

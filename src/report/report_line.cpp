@@ -1,6 +1,7 @@
 #include "report/report_line.h"
 
 #include <limits>
+#include <utility>
 
 #include "platform/text_lines.h"
 
@@ -33,19 +34,16 @@ void StartConsist(SequenceState& state, std::int16_t count, std::string_view fie
 
 // Date to train symbol with the blank after each column: columns 1-56.
 std::string CommonColumns(const ReportFields& fields) {
+    const std::pair<std::string_view, std::size_t> columns[] = {
+        {fields.date, kDateWidth},           {fields.municipality, kMunicipalityWidth},
+        {fields.state, kStateWidth},         {fields.region, kRegionWidth},
+        {fields.time, kTimeWidth},           {fields.trainSymbol, kTrainSymbolWidth},
+    };
     std::string line;
-    line += PadField(fields.date, kDateWidth);
-    line += kBlank;
-    line += PadField(fields.municipality, kMunicipalityWidth);
-    line += kBlank;
-    line += PadField(fields.state, kStateWidth);
-    line += kBlank;
-    line += PadField(fields.region, kRegionWidth);
-    line += kBlank;
-    line += PadField(fields.time, kTimeWidth);
-    line += kBlank;
-    line += PadField(fields.trainSymbol, kTrainSymbolWidth);
-    line += kBlank;
+    for (const auto& [text, width] : columns) {
+        line += PadField(text, width);
+        line += kBlank;
+    }
     return line;
 }
 
