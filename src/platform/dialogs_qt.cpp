@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "platform/service_slot.h"
 #include "platform/printer_qt.h"
 
 namespace orvanta {
@@ -213,13 +212,5 @@ std::optional<QFont> QtDialogs::font(QWidget* parent, const QFont& initial, int 
         dialog.setCurrentFont(chosen);
     }
 }
-
-namespace services {
-namespace {
-ServiceSlot<Dialogs, QtDialogs> g_dialogs;
-}
-Dialogs& dialogs() { return g_dialogs.get(); }
-void setDialogs(Dialogs* dialogs) { g_dialogs.set(dialogs); }
-}  // namespace services
 
 }  // namespace orvanta

@@ -5,8 +5,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/service_slot.h"
-
 namespace orvanta {
 
 QPrinter& SharedPrinter() {
@@ -45,13 +43,5 @@ QString QtPrinter::print(const QStringList& lines, const QFont& font, QPageLayou
     if (!finished) return QStringLiteral("The printer could not finish the print job.");
     return {};
 }
-
-namespace services {
-namespace {
-ServiceSlot<Printer, QtPrinter> g_printer;
-}
-Printer& printer() { return g_printer.get(); }
-void setPrinter(Printer* printer) { g_printer.set(printer); }
-}  // namespace services
 
 }  // namespace orvanta
