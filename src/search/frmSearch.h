@@ -22,6 +22,7 @@ struct Query;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FilePicker;
 
 class frmSearch : public ChildWindow {
     Q_OBJECT
@@ -64,27 +65,23 @@ public:
     void cmdSearch_Click();
     void cmdClear_Click();
     void cmdExit_Click();
-    void Drive1_Change(const QString& drive);
-    void Dir1_Change(const QString& path);
-    void txtWhichFiles_KeyPress();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildFileControls();
     void buildQueryControls();
     void buildOutputControls();
     void setTabOrders();
-    void placeInFrame();
     // The query as the controls hold it; nullopt when a term holds a
     // character no report file can hold (badChar tells which).
     std::optional<Query> readQuery(char32_t& badChar) const;
 
+    FilePicker* picker_ = nullptr;
     std::array<QButtonGroup*, 3> connectors_{};
-    bool placed_ = false;
 };
 
 // The window while it is loaded, else nullptr.

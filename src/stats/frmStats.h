@@ -27,6 +27,7 @@ namespace orvanta {
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FilePicker;
 class StatsRun;
 class StatsTableModel;
 struct Statistics;
@@ -82,9 +83,6 @@ public:
     void cmdChart_Click();
     void cmdPrint_Click();
     void cmdExit_Click();
-    void Drive1_Change(const QString& drive);
-    void Dir1_Change(const QString& path);
-    void txtWhichFiles_Change();
 
     bool running() const;
     // The table of a tab as the user sees it, sorted as shown.
@@ -93,7 +91,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildFileControls();
@@ -101,7 +99,6 @@ private:
     QWidget* buildPage(Tab tab, QWidget* top = nullptr);
     void buildButtons();
     void setTabOrders();
-    void placeInFrame();
     void selectAllFiles();
     void fillRosterList();
     void updateButtons();
@@ -113,16 +110,14 @@ private:
     void setChart(Tab tab, QChart* chart);
     void clearUnitHistory();
     void clearCoverage();
-    // A file name from the Save dialog, with the overwrite question; empty when cancelled.
-    QString askSaveName(const QString& title, const QString& filter, const QString& extension);
     bool writeFile(const QString& name, std::string_view bytes);
 
+    FilePicker* picker_ = nullptr;
     StatsRun* run_ = nullptr;
     std::array<StatsTableModel*, kTabs> models_{};
     StatsTableModel* otherModel_ = nullptr;
     std::shared_ptr<const Statistics> stats_;
     std::vector<fs::path> files_;  // the files the tables were made from
-    bool placed_ = false;
 };
 
 // The window while it is loaded, else nullptr.
