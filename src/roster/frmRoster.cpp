@@ -3,12 +3,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -18,9 +16,10 @@
 #include "platform/files.h"
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
+#include "shell/frame_placement_qt.h"
 #include "shell/main_window.h"
-#include "shell/save_file_qt.h"
 #include "shell/menus_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 #include "platform/csv.h"
 #include "roster/roster_csv.h"
@@ -386,9 +385,8 @@ bool frmRoster::LoadRoster() {
     FileError error;
     const auto read = OpenRosterFile(fileName_.toStdString(), &error);
     if (!read) {
-        Ask().message(this,
-                      QStringLiteral("The roster could not be read from %1.  %2.")
-                          .arg(fileName_, QString::fromStdString(error.reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be read from %1.").arg(fileName_),
+                                          error, ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return false;
     }
@@ -459,9 +457,8 @@ bool frmRoster::save() {
     const auto lines = storableLines();
     if (!lines) return false;
     if (auto error = WriteRosterFile(fileName_.toStdString(), *lines)) {
-        Ask().message(this,
-                      QStringLiteral("The roster could not be saved to %1.  %2.")
-                          .arg(fileName_, QString::fromStdString(error->reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be saved to %1.").arg(fileName_),
+                                          *error, ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return false;
     }
@@ -473,19 +470,13 @@ void frmRoster::mnuExportCsv_Click() {
     discard();
     const auto lines = storableLines();
     if (!lines) return;
-    QString name;
-    for (;;) {
-        name = Ask().saveFile(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, QDir::currentPath()});
-        if (name.isEmpty()) return;
-        if (QFileInfo(name).suffix().isEmpty()) name += QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size());
-        if (!QFileInfo::exists(name) ||
-            Ask().message(this, kOverwriteQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-            break;
-    }
+    const QString name = AskSaveName(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, QDir::currentPath()},
+                                     {.extension = QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size())})
+                             .name;
+    if (name.isEmpty()) return;
     if (auto error = WriteFileAtomic(name.toStdString(), ExportRosterCsv(*lines)))
-        Ask().message(this,
-                      QStringLiteral("The roster could not be exported to %1.  %2.")
-                          .arg(name, QString::fromStdString(error->reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be exported to %1.").arg(name), *error,
+                                          ReasonPlace::NextSentence),
                       MsgIcon::Critical);
 }
 
@@ -496,9 +487,8 @@ void frmRoster::mnuImportCsv_Click() {
     FileError error;
     const auto bytes = ReadWholeFile(name.toStdString(), &error);
     if (!bytes) {
-        Ask().message(this,
-                      QStringLiteral("The CSV file could not be read from %1.  %2.")
-                          .arg(name, QString::fromStdString(error.reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The CSV file could not be read from %1.").arg(name), error,
+                                          ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return;
     }
@@ -622,24 +612,12 @@ void frmRoster::resizeEvent(QResizeEvent* event) {
     if (editing()) placeEditBox();
 }
 
-void frmRoster::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        placeInFrame();
-    }
-}
-
-void frmRoster::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
+void frmRoster::firstShown() {
     // Wide enough for every column and the scroll bar, whatever the font.
     int gridWidth = Grid1->frameWidth() * 2 + Grid1->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < kRosterColumns; ++c) gridWidth += Grid1->columnWidth(c);
     const QSize client(std::max(Twips(kClientWidthTwips), gridWidth), Twips(kClientHeightTwips));
-    frame->resize(frame->size() - size() + client);
-    const int areaWidth = frame->mdiArea() ? frame->mdiArea()->viewport()->width() : frame->width();
-    frame->move(std::max(0, (areaWidth - frame->width()) / 2), 0);
+    PlaceInFrame(this, client, {.position = FramePosition::TopCentre});
 }
 
 }  // namespace orvanta

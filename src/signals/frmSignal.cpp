@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,6 +11,8 @@
 
 #include "platform/files.h"
 #include "platform/ui_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/frame_placement_qt.h"
 #include "shell/shell_qt.h"
 #include "signals/click_label_qt.h"
 
@@ -19,7 +20,6 @@ namespace orvanta {
 namespace {
 
 constexpr int kWindowHelp = 490;
-constexpr quint32 kBackground = 0x00C0C0C0;
 
 // Positions in twips.
 constexpr int kSlotStep = 480;
@@ -78,11 +78,8 @@ int HeightFor(QLabel* label, int width, const QStringList& texts) {
 frmSignal::frmSignal(QWidget* parent) : ChildWindow(parent) {
     setObjectName(QStringLiteral("frmSignal"));
     setWindowTitle(kSignalCaption);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(palette);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    SetFormBackground(this);
+    setFont(FormFont());
     buildControls();
     layOut();
     Form_Load();
@@ -321,19 +318,9 @@ void frmSignal::Form_Load() {
     cmdChoice_Click();
 }
 
-void frmSignal::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    // The frame's own layout may not have caught up with a resize yet.
-    if (frame->layout()) frame->layout()->activate();
-    frame->resize(frame->size() - size() + client_);
-    frame->move(0, 0);
-}
+void frmSignal::placeInFrame() { PlaceInFrame(this, client_, {.position = FramePosition::TopLeft}); }
 
-void frmSignal::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
+void frmSignal::firstShown() {
     placeInFrame();
     lbl[0]->setFocus(Qt::OtherFocusReason);
 }
