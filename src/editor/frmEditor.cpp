@@ -30,6 +30,7 @@
 #include "platform/text_lines.h"
 #include "platform/ui_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/main_window.h"
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
@@ -41,7 +42,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kWindowContext = 280;
 constexpr int kWidthTwips = 8145;
 constexpr int kHeightTwips = 4800;
 
@@ -102,7 +102,7 @@ void frmEditor::buildMenus() {
         return NewItem(m, caption, name, key);
     };
 
-    mnuF = menu(QStringLiteral("Report &File"), "mnuF", 410);
+    mnuF = menu(QStringLiteral("Report &File"), "mnuF", help::kDocumentFileMenu);
     mnuSave[0] = item(mnuF, QStringLiteral("&Save"), QStringLiteral("mnuSave0"), Qt::CTRL | Qt::Key_S);
     mnuSave[1] = item(mnuF, QStringLiteral("Save &As"), QStringLiteral("mnuSave1"), Qt::CTRL | Qt::Key_A);
     mnuSave[2] = item(mnuF, QStringLiteral("Save As &HTML"), QStringLiteral("mnuSave2"), Qt::CTRL | Qt::Key_H);
@@ -117,26 +117,26 @@ void frmEditor::buildMenus() {
     mnuF->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     mnuClose = item(mnuF, QStringLiteral("&Close"), QStringLiteral("mnuClose"), Qt::CTRL | Qt::Key_Z);
 
-    mnuE = menu(QStringLiteral("&Edit"), "mnuE", 420);
+    mnuE = menu(QStringLiteral("&Edit"), "mnuE", help::kDocumentEditMenu);
     mnuEdit[0] = item(mnuE, QStringLiteral("Cu&t"), QStringLiteral("mnuEdit0"), Qt::CTRL | Qt::Key_X);
     mnuEdit[1] = item(mnuE, QStringLiteral("&Copy"), QStringLiteral("mnuEdit1"), Qt::CTRL | Qt::Key_C);
     mnuEdit[2] = item(mnuE, QStringLiteral("&Paste"), QStringLiteral("mnuEdit2"), Qt::CTRL | Qt::Key_V);
     mnuE->addSeparator()->setObjectName(QStringLiteral("mnuSp"));
     mnuFontSel = item(mnuE, QStringLiteral("&Font"), QStringLiteral("mnuFontSel"));
 
-    mnuSrc = menu(QStringLiteral("&Search"), "mnuSrc", 430);
+    mnuSrc = menu(QStringLiteral("&Search"), "mnuSrc", help::kDocumentSearchMenu);
     mnuFind = item(mnuSrc, QStringLiteral("&Find"), QStringLiteral("mnuFind"), Qt::CTRL | Qt::Key_F);
     mnuFindNext = item(mnuSrc, QStringLiteral("Find &Next"), QStringLiteral("mnuFindNext"), Qt::Key_F3);
     mnuFindNext->setEnabled(false);
     mnuFindReplace =
         item(mnuSrc, QStringLiteral("Find and &Replace"), QStringLiteral("mnuFindReplace"), Qt::CTRL | Qt::Key_R);
 
-    mnuU = menu(QStringLiteral("&Utilities"), "mnuU", 440);
+    mnuU = menu(QStringLiteral("&Utilities"), "mnuU", help::kDocumentUtilitiesMenu);
     mnuReport = item(mnuU, QStringLiteral("&Report"), QStringLiteral("mnuReport"), Qt::Key_F2);
     mnuOS = item(mnuU, QStringLiteral("Convert to &OS List"), QStringLiteral("mnuOS"), Qt::Key_F4);
     mnuDay = item(mnuU, QStringLiteral("&Day from Date"), QStringLiteral("mnuDay"));
 
-    mnuW = menu(QStringLiteral("&Window"), "mnuW", 450);
+    mnuW = menu(QStringLiteral("&Window"), "mnuW", help::kDocumentWindowMenu);
     mnuC = item(mnuW, QStringLiteral("&Cascade"), QStringLiteral("mnuC"));
     mnuT = item(mnuW, QStringLiteral("&Tile"), QStringLiteral("mnuT"));
     mnuA = item(mnuW, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuA"));
@@ -164,7 +164,7 @@ void frmEditor::buildMenus() {
 
 QList<QMenu*> frmEditor::menuBarMenus() const { return {mnuF, mnuE, mnuSrc, mnuU, mnuW}; }
 
-int frmEditor::helpContext() const { return kWindowContext; }
+int frmEditor::helpContext() const { return help::kDocumentWindow; }
 
 void frmEditor::applyEnablingRule() {
     const bool selected = txtEdit->textCursor().hasSelection();

@@ -17,12 +17,12 @@
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
 #include "shell/form_look_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
 namespace {
 
-constexpr int kHelpContext = 500;
 // 2655 twips as designed; wider so that the window manager's title bar,
 // with its buttons, still shows the whole caption.
 constexpr int kWidthTwips = 3150;
@@ -64,13 +64,10 @@ frmReplace* FindDialog() { return g_dialog.data(); }
 
 frmReplace::frmReplace(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("frmReplace"));
-    setProperty("helpContext", kHelpContext);
+    SetUpForm(this, QStringLiteral("frmReplace"), kFindReplaceCaption);
+    setProperty("helpContext", help::kFindDialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(kFindReplaceCaption);
-    SetFormBackground(this);
-    setFont(FormFont());
     setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
 
     auto label = [&](const char* text, const char* name, int top) {

@@ -37,9 +37,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kFormHelp = 470;
-constexpr int kHelpButtonTopic = 510;
-
 // The form's inner area: every control with the margin of the left column
 // on the right and below, inside the 6360 x 5925 twips of the whole window.
 constexpr int kClientWidthTwips = 6240;
@@ -110,16 +107,13 @@ void SetComboText(QComboBox* box, const QString& text) {
 }  // namespace
 
 frmRosterInq::frmRosterInq(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmRosterInq"));
-    setWindowTitle(kRosterInqCaption);
-    SetFormBackground(this);
-    setFont(FormFont());
+    SetUpForm(this, QStringLiteral("frmRosterInq"), kRosterInqCaption);
     buildControls();
     loadFavourites();
     enterRosterFolder();
 }
 
-int frmRosterInq::helpContext() const { return kFormHelp; }
+int frmRosterInq::helpContext() const { return help::kReportForm; }
 
 void frmRosterInq::buildControls() {
     const QFontMetrics metrics(font());
@@ -560,7 +554,7 @@ void frmRosterInq::cmdClear_Click() {
     chkRadio->setChecked(false);
 }
 
-void frmRosterInq::cmdHelp_Click() { ShowHelpTopic(kHelpButtonTopic); }
+void frmRosterInq::cmdHelp_Click() { ShowHelpTopic(help::kRosterEditor); }
 
 void frmRosterInq::cmdExit_Click() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();

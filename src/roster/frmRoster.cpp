@@ -17,6 +17,7 @@
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/main_window.h"
 #include "shell/menus_qt.h"
 #include "shell/save_file_qt.h"
@@ -26,11 +27,6 @@
 
 namespace orvanta {
 namespace {
-
-constexpr int kWindowHelp = 510;
-constexpr int kFileMenuHelp = 1010;
-constexpr int kEditMenuHelp = 1020;
-constexpr int kWindowMenuHelp = 1030;
 
 struct ColumnLayout {
     const char* header;
@@ -141,7 +137,7 @@ void frmRoster::buildMenus() {
         return NewMenu(this, caption, QString::fromLatin1(name), context);
     };
     auto addItem = NewItem;
-    mnuRosterFile = makeMenu(QStringLiteral("Roster &File"), "mnuRosterFile", kFileMenuHelp);
+    mnuRosterFile = makeMenu(QStringLiteral("Roster &File"), "mnuRosterFile", help::kRosterFileMenu);
     mnuFNew = addItem(mnuRosterFile, QStringLiteral("&New"), QStringLiteral("mnuFNew"), Qt::CTRL | Qt::Key_N);
     mnuFile[1] = addItem(mnuRosterFile, QStringLiteral("&Open"), QStringLiteral("mnuFile1"), Qt::CTRL | Qt::Key_O);
     mnuFile[2] = addItem(mnuRosterFile, QStringLiteral("Save &As"), QStringLiteral("mnuFile2"), Qt::CTRL | Qt::Key_A);
@@ -154,7 +150,7 @@ void frmRoster::buildMenus() {
     mnuRosterFile->addSeparator();
     mnuClose = addItem(mnuRosterFile, QStringLiteral("&Close"), QStringLiteral("mnuClose"), Qt::CTRL | Qt::Key_Z);
 
-    mnuEditMenu = makeMenu(QStringLiteral("&Edit"), "mnuEditMenu", kEditMenuHelp);
+    mnuEditMenu = makeMenu(QStringLiteral("&Edit"), "mnuEditMenu", help::kRosterEditMenu);
     mnuEdit[0] = addItem(mnuEditMenu, QStringLiteral("Cu&t"), QStringLiteral("mnuEdit0"), Qt::CTRL | Qt::Key_X);
     mnuEdit[1] = addItem(mnuEditMenu, QStringLiteral("&Copy"), QStringLiteral("mnuEdit1"), Qt::CTRL | Qt::Key_C);
     mnuEdit[2] = addItem(mnuEditMenu, QStringLiteral("&Paste"), QStringLiteral("mnuEdit2"), Qt::CTRL | Qt::Key_V);
@@ -165,7 +161,7 @@ void frmRoster::buildMenus() {
                          Qt::SHIFT | Qt::Key_Delete);
     mnuDel = addItem(mnuEditMenu, QStringLiteral("Delete &Block"), QStringLiteral("mnuDel"), Qt::Key_Delete);
 
-    mnuWindow = makeMenu(QStringLiteral("&Window"), "mnuWindow", kWindowMenuHelp);
+    mnuWindow = makeMenu(QStringLiteral("&Window"), "mnuWindow", help::kRosterWindowMenu);
     mnuWin[0] = addItem(mnuWindow, QStringLiteral("&Cascade"), QStringLiteral("mnuWin0"), {});
     mnuWin[1] = addItem(mnuWindow, QStringLiteral("&Tile"), QStringLiteral("mnuWin1"), {});
     mnuWin[2] = addItem(mnuWindow, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuWin2"), {});
@@ -188,7 +184,7 @@ void frmRoster::buildMenus() {
 
 QList<QMenu*> frmRoster::menuBarMenus() const { return {mnuRosterFile, mnuEditMenu, mnuWindow}; }
 
-int frmRoster::helpContext() const { return kWindowHelp; }
+int frmRoster::helpContext() const { return help::kRosterEditor; }
 
 // ---- the cell editor ----
 

@@ -19,14 +19,13 @@
 #include "shell/file_picker_qt.h"
 #include "shell/form_look_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 #include "shell/single_window_qt.h"
 
 namespace orvanta {
 namespace {
 
-// The Search menu's topic tells how replacing works.
-constexpr int kHelpContext = 480;
 constexpr int kClientWidthTwips = 5415;
 constexpr int kClientHeightTwips = 5175;
 constexpr int kBoxLimit = 50;
@@ -50,12 +49,9 @@ void OpenReplaceWindow() {
 }
 
 frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmReplace2"));
-    setWindowTitle(kReplaceCaption);
+    SetUpForm(this, QStringLiteral("frmReplace2"), kReplaceCaption);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setAttribute(Qt::WA_DeleteOnClose);
-    SetFormBackground(this);
-    setFont(FormFont());
     setFixedSize(Twips(kClientWidthTwips), Twips(kClientHeightTwips));
 
     FilePickerSetup setup;
@@ -112,7 +108,7 @@ frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
     picker_->start(QDir::currentPath());
 }
 
-int frmReplace2::helpContext() const { return kHelpContext; }
+int frmReplace2::helpContext() const { return help::kReplaceWindow; }
 
 void frmReplace2::firstShown() {
     PlaceInFrame(this, size(), {.fixedSize = true, .captionOnly = true});

@@ -23,6 +23,7 @@
 #include "shell/file_picker_qt.h"
 #include "shell/form_look_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/main_window.h"
 #include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
@@ -31,7 +32,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kHelpContext = 460;
 // 8220 x 4575 as designed; the Not boxes are a little wider so that their
 // caption is not cut in this platform's fonts.
 constexpr int kClientWidthTwips = 8300;
@@ -64,11 +64,8 @@ void OpenSearchWindow() {
 }
 
 frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(kSearchCaption);
+    SetUpForm(this, QStringLiteral("frmSearch"), kSearchCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    SetFormBackground(this);
-    setFont(FormFont());
     setFixedSize(Twips(kClientWidthTwips), Twips(kClientHeightTwips));
 
     // Relative names, the results file's among them, are taken in the root folder.
@@ -80,7 +77,7 @@ frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
     InstallAccessKeys(this);
 }
 
-int frmSearch::helpContext() const { return kHelpContext; }
+int frmSearch::helpContext() const { return help::kSearchWindow; }
 
 void frmSearch::buildFileControls() {
     auto* heading = new QLabel(QStringLiteral("Select Files to Search"), this);
@@ -101,12 +98,7 @@ void frmSearch::buildFileControls() {
                   .maskLabel = {2640, 560, 2055, 255},
                   .mask = {2640, 840, 2055, 285},
                   .files = {2640, 1200, 2055, 1785}});
-    Label1 = picker_->folderLabel;
-    Label2 = picker_->maskLabel;
-    Drive1 = picker_->drives;
-    Dir1 = picker_->folders;
-    txtWhichFiles = picker_->mask;
-    File1 = picker_->files;
+    useControlsOf(*picker_);
     picker_->start(QDir::currentPath());
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/child_window_qt.h"
+#include "shell/file_picker_qt.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,26 +20,17 @@ class QRadioButton;
 namespace orvanta {
 
 struct Query;
-class DirListBox;
-class DriveListBox;
-class FileListBox;
-class FilePicker;
 
-class frmSearch : public ChildWindow {
+// The files to search are chosen with the picker's controls (Label1, Label2,
+// Drive1, Dir1, txtWhichFiles, File1).
+class frmSearch : public ChildWindow, public FilePickerControls {
     Q_OBJECT
 public:
     explicit frmSearch(QWidget* parent = nullptr);
 
     int helpContext() const override;
 
-    // Files to search.
     QLabel* lblFilesHeading = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLineEdit* txtWhichFiles = nullptr;
-    FileListBox* File1 = nullptr;
 
     // The query.
     QLabel* lblTextHeading = nullptr;

@@ -24,6 +24,15 @@ QRect Pixels(const QRect& twips) {
 
 }  // namespace
 
+void FilePickerControls::useControlsOf(const FilePicker& picker) {
+    Label1 = picker.folderLabel;
+    Label2 = picker.maskLabel;
+    Drive1 = picker.drives;
+    Dir1 = picker.folders;
+    txtWhichFiles = picker.mask;
+    File1 = picker.files;
+}
+
 FilePicker::FilePicker(QWidget* parent, const FilePickerSetup& setup)
     : QWidget(parent), maskRule_(setup.maskRule), drivesKeepFolder_(setup.drivesKeepFolder) {
     if (!setup.folderCaption.isEmpty()) {

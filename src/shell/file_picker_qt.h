@@ -51,6 +51,22 @@ struct FilePickerPlaces {
     QRect folderLabel, drives, folders, maskLabel, mask, files;
 };
 
+class FilePicker;
+
+// The picker's controls as members of the window that shows it, by the names
+// the search and statistics windows give them.
+struct FilePickerControls {
+    QLabel* Label1 = nullptr;  // above the lists
+    QLabel* Label2 = nullptr;  // above the mask box
+    DriveListBox* Drive1 = nullptr;
+    DirListBox* Dir1 = nullptr;
+    QLineEdit* txtWhichFiles = nullptr;
+    FileListBox* File1 = nullptr;
+
+protected:
+    void useControlsOf(const FilePicker& picker);
+};
+
 class FilePicker : public QWidget {
     Q_OBJECT
 public:

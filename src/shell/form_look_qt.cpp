@@ -16,6 +16,13 @@ void SetFormBackground(QWidget* widget) {
 
 QFont FormFont() { return UiFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
 
+void SetUpForm(QWidget* form, const QString& name, const QString& caption) {
+    form->setObjectName(name);
+    form->setWindowTitle(caption);
+    SetFormBackground(form);
+    form->setFont(FormFont());
+}
+
 void PlaceControl(QWidget* control, const QString& name, int left, int top, int width, int height) {
     control->setObjectName(name);
     control->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));

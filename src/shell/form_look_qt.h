@@ -17,6 +17,10 @@ void SetFormBackground(QWidget* widget);
 // MS Sans Serif, 8.25 points, bold.
 QFont FormFont();
 
+// A form of the program's: named for the tests and scripts that find it,
+// captioned, in the forms' grey and font.
+void SetUpForm(QWidget* form, const QString& name, const QString& caption);
+
 // Names the control and puts it at its place in its parent, in twips.
 void PlaceControl(QWidget* control, const QString& name, int left, int top, int width, int height);
 

@@ -13,13 +13,13 @@
 #include "platform/ui_qt.h"
 #include "shell/form_look_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/single_window_qt.h"
 #include "signals/click_label_qt.h"
 
 namespace orvanta {
 namespace {
-
-constexpr int kWindowHelp = 490;
 
 // Positions in twips.
 constexpr int kSlotStep = 480;
@@ -73,19 +73,18 @@ int HeightFor(QLabel* label, int width, const QStringList& texts) {
     return height;
 }
 
+SingleWindow<frmSignal> g_viewer;
+
 }  // namespace
 
 frmSignal::frmSignal(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmSignal"));
-    setWindowTitle(kSignalCaption);
-    SetFormBackground(this);
-    setFont(FormFont());
+    SetUpForm(this, QStringLiteral("frmSignal"), kSignalCaption);
     buildControls();
     layOut();
     Form_Load();
 }
 
-int frmSignal::helpContext() const { return kWindowHelp; }
+int frmSignal::helpContext() const { return help::kSignalWindow; }
 
 void frmSignal::buildControls() {
     // Created in the order Tab visits them: the list first, since choosing
@@ -325,11 +324,6 @@ void frmSignal::firstShown() {
     lbl[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void OpenSignalViewer() {
-    if (frmSignal* open = FindChildWindow<frmSignal>())
-        ShowChildWindow(open);
-    else
-        AddChildWindow(new frmSignal);
-}
+void OpenSignalViewer() { g_viewer.open(); }
 
 }  // namespace orvanta

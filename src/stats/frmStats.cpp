@@ -34,6 +34,7 @@
 #include "shell/access_keys_qt.h"
 #include "shell/file_picker_qt.h"
 #include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 #include "shell/single_window_qt.h"
@@ -47,7 +48,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kHelpContext = 520;
 constexpr int kFilePanelTwips = 2700;
 // The leaders charts show this many bars.
 constexpr int kLeaders = 10;
@@ -79,6 +79,19 @@ SingleWindow<frmStats> g_window;
 QString Text(std::string_view bytes) { return FromCp1252(bytes); }
 
 QString Caption(int tab) { return QString::fromLatin1(kTabLayouts[static_cast<std::size_t>(tab)].caption).remove(QLatin1Char('&')); }
+
+// The row above the table of a tab that shows one thing at a time: the label
+// and box of the thing, and the button that shows it, from the left.
+QWidget* ChooserRow(QWidget* row, QLabel* label, QWidget* box, QPushButton* show) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    layout->addWidget(show);
+    layout->addStretch(1);
+    return row;
+}
 
 QString RosterFolder() { return DisplayPath(ResolveName(NativePath(RootFolder()), kRosterFolder).string()); }
 
@@ -162,7 +175,7 @@ frmStats::~frmStats() {
     run_->stop();
 }
 
-int frmStats::helpContext() const { return kHelpContext; }
+int frmStats::helpContext() const { return help::kStatistics; }
 
 bool frmStats::running() const { return run_->running(); }
 
@@ -173,12 +186,7 @@ void frmStats::buildFileControls() {
     setup.mask = setup.pattern = Text(kDefaultStatsPattern);
     setup.maskRule = MaskRule::KeysTrimmed;
     picker_ = new FilePicker(this, setup);
-    Label1 = picker_->folderLabel;
-    Drive1 = picker_->drives;
-    Dir1 = picker_->folders;
-    Label2 = picker_->maskLabel;
-    txtWhichFiles = picker_->mask;
-    File1 = picker_->files;
+    useControlsOf(*picker_);
 
     cmdRun = new QPushButton(QStringLiteral("R&un"), this);
     cmdRun->setObjectName(QStringLiteral("cmdRun"));
@@ -249,43 +257,31 @@ QWidget* frmStats::buildTabs() {
     // Unit History: the unit typed above its sightings.
     {
         auto* top = new QWidget;
-        auto* row = new QHBoxLayout(top);
-        row->setContentsMargins(0, 0, 0, 0);
         lblUnit = new QLabel(QStringLiteral("Mar&ks and number:"), top);
         lblUnit->setObjectName(QStringLiteral("lblUnit"));
         txtUnit = new QLineEdit(top);
         txtUnit->setObjectName(QStringLiteral("txtUnit"));
         txtUnit->setPlaceholderText(QStringLiteral("CR 6512"));
         txtUnit->setMaximumWidth(Twips(2400));
-        lblUnit->setBuddy(txtUnit);
         cmdUnit = new QPushButton(QStringLiteral("Sho&w"), top);
         cmdUnit->setObjectName(QStringLiteral("cmdUnit"));
         connect(cmdUnit, &QPushButton::clicked, this, &frmStats::cmdUnit_Click);
-        row->addWidget(lblUnit);
-        row->addWidget(txtUnit);
-        row->addWidget(cmdUnit);
-        row->addStretch(1);
-        tabStats->addTab(buildPage(UnitHistory, top), QString::fromLatin1(kTabLayouts[UnitHistory].caption));
+        tabStats->addTab(buildPage(UnitHistory, ChooserRow(top, lblUnit, txtUnit, cmdUnit)),
+                         QString::fromLatin1(kTabLayouts[UnitHistory].caption));
     }
     // Roster Coverage: a roster of the roster folder above its lines.
     {
         auto* top = new QWidget;
-        auto* row = new QHBoxLayout(top);
-        row->setContentsMargins(0, 0, 0, 0);
         lblRoster = new QLabel(QStringLiteral("Roster f&ile:"), top);
         lblRoster->setObjectName(QStringLiteral("lblRoster"));
         cboRoster = new QComboBox(top);
         cboRoster->setObjectName(QStringLiteral("cboRoster"));
         cboRoster->setMinimumWidth(Twips(2400));
-        lblRoster->setBuddy(cboRoster);
         cmdCoverage = new QPushButton(QStringLiteral("Sho&w"), top);
         cmdCoverage->setObjectName(QStringLiteral("cmdCoverage"));
         connect(cmdCoverage, &QPushButton::clicked, this, &frmStats::cmdCoverage_Click);
-        row->addWidget(lblRoster);
-        row->addWidget(cboRoster);
-        row->addWidget(cmdCoverage);
-        row->addStretch(1);
-        tabStats->addTab(buildPage(Coverage, top), QString::fromLatin1(kTabLayouts[Coverage].caption));
+        tabStats->addTab(buildPage(Coverage, ChooserRow(top, lblRoster, cboRoster, cmdCoverage)),
+                         QString::fromLatin1(kTabLayouts[Coverage].caption));
         fillRosterList();
     }
     // Ctrl+Tab steps through the tabs here, not through the frame's windows

@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "shell/child_window_qt.h"
+#include "shell/file_picker_qt.h"
 #include "stats/stats_tables.h"
 
 class QChart;
@@ -24,15 +25,13 @@ class QTableView;
 
 namespace orvanta {
 
-class DirListBox;
-class DriveListBox;
-class FileListBox;
-class FilePicker;
 class StatsRun;
 class StatsTableModel;
 struct Statistics;
 
-class frmStats : public ChildWindow {
+// The files to read are chosen with the picker's controls (Label1, Label2,
+// Drive1, Dir1, txtWhichFiles, File1).
+class frmStats : public ChildWindow, public FilePickerControls {
     Q_OBJECT
 public:
     // The tabs, in their order.
@@ -44,13 +43,6 @@ public:
 
     int helpContext() const override;
 
-    // Files to read.
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLineEdit* txtWhichFiles = nullptr;
-    FileListBox* File1 = nullptr;
     QPushButton* cmdRun = nullptr;
     QPushButton* cmdCancel = nullptr;
     QProgressBar* prgRun = nullptr;
