@@ -51,11 +51,11 @@ FilePicker::FilePicker(QWidget* parent, const FilePickerSetup& setup)
     files->setObjectName(QStringLiteral("File1"));
     files->setPattern(setup.pattern);
     // A caption's access key takes the focus to its control.
-    auto name = [](QLabel* label, QWidget* control) {
+    auto buddy = [](QLabel* label, QWidget* control) {
         if (label && label->text().contains(QLatin1Char('&'))) label->setBuddy(control);
     };
-    name(folderLabel, folders);
-    name(maskLabel, mask);
+    buddy(folderLabel, folders);
+    buddy(maskLabel, mask);
 
     connect(drives, &DriveListBox::driveChanged, this, &FilePicker::drives_Change);
     connect(folders, &DirListBox::pathChanged, this, &FilePicker::folders_Change);
