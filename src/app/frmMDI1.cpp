@@ -27,6 +27,7 @@
 #include "search/frmReplace2.h"
 #include "search/frmSearch.h"
 #include "shell/child_window_qt.h"
+#include "shell/form_look_qt.h"
 #include "shell/help_qt.h"
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
@@ -39,7 +40,6 @@ namespace orvanta {
 namespace {
 
 constexpr quint32 kBackground = 0x00E0E0E0;
-constexpr quint32 kToolbarBackground = 0x00C0C0C0;
 
 QString ClockText(const QDateTime& now) {
     const QLocale locale;
@@ -113,11 +113,8 @@ void frmMDI1::buildToolbar() {
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedHeight(Twips(385));
-    Picture1->setAutoFillBackground(true);
-    QPalette palette = Picture1->palette();
-    palette.setColor(QPalette::Window, VbColor(kToolbarBackground));
-    Picture1->setPalette(palette);
-    const QFont font = UiFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    SetFormBackground(Picture1);
+    const QFont font = FormFont();
     struct ButtonLayout { QPushButton** button; const char* name; const char* caption; int left; int width; QString help; };
     const ButtonLayout buttons[] = {
         {&cmdOpen, "cmdOpen", "&Open", 0, 855, kHelpOpen},

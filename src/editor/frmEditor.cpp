@@ -5,10 +5,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontInfo>
 #include <QLocale>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
@@ -31,9 +29,12 @@
 #include "platform/printer_qt.h"
 #include "platform/text_lines.h"
 #include "platform/ui_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/main_window_qt.h"
 #include "shell/menus_qt.h"
 #include "shell/report_file_name.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 #include "platform/csv.h"
 #include "report/report_csv.h"
@@ -41,7 +42,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kWindowContext = 280;
 constexpr int kWidthTwips = 8145;
 constexpr int kHeightTwips = 4800;
 
@@ -51,8 +51,6 @@ bool FileExists(const QString& name) {
     std::error_code ec;
     return !name.isEmpty() && fs::is_regular_file(PathOf(name), ec);
 }
-
-QString Reason(const FileError& error) { return QString::fromLocal8Bit(error.reason.c_str()); }
 
 QIcon RootIcon(const char* file) {
     const fs::path path = ResolveName(PathOf(RootFolder()), file);
@@ -104,7 +102,7 @@ void frmEditor::buildMenus() {
         return NewItem(m, caption, name, key);
     };
 
-    mnuF = menu(QStringLiteral("Report &File"), "mnuF", 410);
+    mnuF = menu(QStringLiteral("Report &File"), "mnuF", help::kDocumentFileMenu);
     mnuSave[0] = item(mnuF, QStringLiteral("&Save"), QStringLiteral("mnuSave0"), Qt::CTRL | Qt::Key_S);
     mnuSave[1] = item(mnuF, QStringLiteral("Save &As"), QStringLiteral("mnuSave1"), Qt::CTRL | Qt::Key_A);
     mnuSave[2] = item(mnuF, QStringLiteral("Save As &HTML"), QStringLiteral("mnuSave2"), Qt::CTRL | Qt::Key_H);
@@ -119,26 +117,26 @@ void frmEditor::buildMenus() {
     mnuF->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     mnuClose = item(mnuF, QStringLiteral("&Close"), QStringLiteral("mnuClose"), Qt::CTRL | Qt::Key_Z);
 
-    mnuE = menu(QStringLiteral("&Edit"), "mnuE", 420);
+    mnuE = menu(QStringLiteral("&Edit"), "mnuE", help::kDocumentEditMenu);
     mnuEdit[0] = item(mnuE, QStringLiteral("Cu&t"), QStringLiteral("mnuEdit0"), Qt::CTRL | Qt::Key_X);
     mnuEdit[1] = item(mnuE, QStringLiteral("&Copy"), QStringLiteral("mnuEdit1"), Qt::CTRL | Qt::Key_C);
     mnuEdit[2] = item(mnuE, QStringLiteral("&Paste"), QStringLiteral("mnuEdit2"), Qt::CTRL | Qt::Key_V);
     mnuE->addSeparator()->setObjectName(QStringLiteral("mnuSp"));
     mnuFontSel = item(mnuE, QStringLiteral("&Font"), QStringLiteral("mnuFontSel"));
 
-    mnuSrc = menu(QStringLiteral("&Search"), "mnuSrc", 430);
+    mnuSrc = menu(QStringLiteral("&Search"), "mnuSrc", help::kDocumentSearchMenu);
     mnuFind = item(mnuSrc, QStringLiteral("&Find"), QStringLiteral("mnuFind"), Qt::CTRL | Qt::Key_F);
     mnuFindNext = item(mnuSrc, QStringLiteral("Find &Next"), QStringLiteral("mnuFindNext"), Qt::Key_F3);
     mnuFindNext->setEnabled(false);
     mnuFindReplace =
         item(mnuSrc, QStringLiteral("Find and &Replace"), QStringLiteral("mnuFindReplace"), Qt::CTRL | Qt::Key_R);
 
-    mnuU = menu(QStringLiteral("&Utilities"), "mnuU", 440);
+    mnuU = menu(QStringLiteral("&Utilities"), "mnuU", help::kDocumentUtilitiesMenu);
     mnuReport = item(mnuU, QStringLiteral("&Report"), QStringLiteral("mnuReport"), Qt::Key_F2);
     mnuOS = item(mnuU, QStringLiteral("Convert to &OS List"), QStringLiteral("mnuOS"), Qt::Key_F4);
     mnuDay = item(mnuU, QStringLiteral("&Day from Date"), QStringLiteral("mnuDay"));
 
-    mnuW = menu(QStringLiteral("&Window"), "mnuW", 450);
+    mnuW = menu(QStringLiteral("&Window"), "mnuW", help::kDocumentWindowMenu);
     mnuC = item(mnuW, QStringLiteral("&Cascade"), QStringLiteral("mnuC"));
     mnuT = item(mnuW, QStringLiteral("&Tile"), QStringLiteral("mnuT"));
     mnuA = item(mnuW, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuA"));
@@ -166,7 +164,7 @@ void frmEditor::buildMenus() {
 
 QList<QMenu*> frmEditor::menuBarMenus() const { return {mnuF, mnuE, mnuSrc, mnuU, mnuW}; }
 
-int frmEditor::helpContext() const { return kWindowContext; }
+int frmEditor::helpContext() const { return help::kDocumentWindow; }
 
 void frmEditor::applyEnablingRule() {
     const bool selected = txtEdit->textCursor().hasSelection();
@@ -247,7 +245,7 @@ bool frmEditor::loadFile() {
     const auto read = ReadFileLimited(PathOf(name), kLoadLimitBytes, &error);
     if (!read) {
         services::dialogs().message(DialogParent(),
-                                    QStringLiteral("%1 could not be opened.\n%2").arg(name, Reason(error)),
+                                    FileErrorText(name + QStringLiteral(" could not be opened."), error),
                                     MsgIcon::Critical);
         return false;
     }
@@ -267,27 +265,20 @@ bool frmEditor::removeIfEmpty() {
     if (FileExists(tag_)) {
         std::error_code ec;
         if (!fs::remove(PathOf(tag_), ec))
-            services::dialogs().message(
-                this, QStringLiteral("%1 could not be deleted.\n%2").arg(tag_, QString::fromStdString(ec.message())),
-                MsgIcon::Critical);
+            services::dialogs().message(this,
+                                        FileErrorText(tag_ + QStringLiteral(" could not be deleted."),
+                                                      {PathOf(tag_).string(), ec.message()}),
+                                        MsgIcon::Critical);
     }
     bindTo(QString(), kUntitled);
     Saved = true;
     return true;
 }
 
-frmEditor::SaveName frmEditor::askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo) {
-    for (;;) {
-        const QString chosen =
-            services::dialogs().saveFile(this, FileDialogRequest{QStringLiteral("Save As"), vbFilter, filterIndex, {}});
-        if (chosen.isEmpty()) return {SaveName::Cancelled, {}};
-        if (!FileExists(chosen)) return {SaveName::Chosen, chosen};
-        if (services::dialogs().message(this, kOverwriteQuestion, MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgResult::Yes)
-            return {SaveName::Chosen, chosen};
-        // No to Save As: a document that has a name is saved under it.
-        if (keepNameOnNo && !tag_.isEmpty()) return {SaveName::Keep, tag_};
-    }
+SaveNameAnswer frmEditor::askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo) {
+    // No to Save As: a document that has a name is saved under it.
+    return AskSaveName(this, {QStringLiteral("Save As"), vbFilter, filterIndex, {}},
+                       {.extension = {}, .filesOnly = true, .noEndsAsking = keepNameOnNo && !tag_.isEmpty()});
 }
 
 std::optional<std::string> frmEditor::fileBytes() {
@@ -306,7 +297,7 @@ std::optional<std::string> frmEditor::fileBytes() {
 bool frmEditor::writeFile(const QString& name, const std::string& bytes) {
     Hourglass wait;
     if (auto error = WriteFileAtomic(PathOf(name), bytes)) {
-        services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
+        services::dialogs().message(this, FileErrorText(name + QStringLiteral(" could not be saved."), *error),
                                     MsgIcon::Critical);
         return false;
     }
@@ -322,12 +313,12 @@ bool frmEditor::mnuSave_Click(int index) {
     if (!bytes) return false;
     if (index == 0 && !tag_.isEmpty()) return writeFile(tag_, *bytes);
 
-    const SaveName target = askSaveName(kSaveFilter, 3, true);
-    if (target.kind == SaveName::Cancelled) {
+    const SaveNameAnswer target = askSaveName(kSaveFilter, 3, true);
+    if (target.kind == SaveNameAnswer::Cancelled) {
         Saved = false;
         return true;
     }
-    if (target.kind == SaveName::Keep) return writeFile(tag_, *bytes);
+    if (target.kind == SaveNameAnswer::Declined) return writeFile(tag_, *bytes);
     // Rebound only once written: a failed save leaves the window as it was.
     if (!writeFile(target.name, *bytes)) return false;
     bindTo(target.name, kSavedCaptionPrefix + target.name);
@@ -338,19 +329,15 @@ void frmEditor::mnuExportCsv_Click() {
     const auto bytes = EncodedText(this, txtEdit->text(), QStringLiteral("Nothing was exported."));
     if (!bytes) return;
     const ReportCsv exported = ExportReportCsv(*bytes);
-    QString name;
-    for (;;) {
-        name = services::dialogs().saveFile(this, FileDialogRequest{QStringLiteral("Export CSV"), kCsvFilter, 1, {}});
-        if (name.isEmpty()) return;
-        if (QFileInfo(name).suffix().isEmpty()) name += QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size());
-        if (!FileExists(name) || services::dialogs().message(this, kOverwriteQuestion, MsgIcon::Question,
-                                                              MsgButtons::YesNo) == MsgResult::Yes)
-            break;
-    }
+    const QString name =
+        AskSaveName(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, {}},
+                    {.extension = QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size()), .filesOnly = true})
+            .name;
+    if (name.isEmpty()) return;
     std::optional<Hourglass> wait(std::in_place);
     if (auto error = WriteFileAtomic(PathOf(name), exported.csv)) {
         wait.reset();
-        services::dialogs().message(this, QStringLiteral("%1 could not be saved.\n%2").arg(name, Reason(*error)),
+        services::dialogs().message(this, FileErrorText(name + QStringLiteral(" could not be saved."), *error),
                                     MsgIcon::Critical);
         return;
     }
@@ -368,8 +355,8 @@ bool frmEditor::saveAsHtml() {
         unwrapHtml(before);
         return false;
     }
-    const SaveName target = askSaveName(kHtmlFilter, 1, false);
-    if (target.kind == SaveName::Cancelled) {
+    const SaveNameAnswer target = askSaveName(kHtmlFilter, 1, false);
+    if (target.kind == SaveNameAnswer::Cancelled) {
         unwrapHtml(before);
         return true;
     }
@@ -573,11 +560,9 @@ frmEditor* OpenDocumentWindow(const QString& name) {
     }
     if (!main) return window;
     QMdiSubWindow* sub = main->addChild(window);
-    const QSize area = main->viewportSize();
     // The window's outer width, as wide as a report line in the first-start font.
-    const QSize size = QSize(Twips(kWidthTwips), Twips(kHeightTwips)).boundedTo(area);
-    sub->resize(size);
-    sub->move(std::max(0, (area.width() - size.width()) / 2), std::max(0, (area.height() - size.height()) / 2));
+    const QSize size = QSize(Twips(kWidthTwips), Twips(kHeightTwips)).boundedTo(main->viewportSize());
+    PlaceFrame(sub, size, FramePosition::Centre);
     window->txtEdit->setFocus();
     return window;
 }
@@ -595,10 +580,10 @@ void OpenCurrentFile() {
     std::error_code ec;
     if (!fs::exists(existing, ec)) {
         if (auto error = WriteFileAtomic(here / name, {})) {
-            services::dialogs().message(DialogParent(),
-                                        QStringLiteral("%1 could not be created.\n%2")
-                                            .arg(QString::fromStdString(name), Reason(*error)),
-                                        MsgIcon::Critical);
+            services::dialogs().message(
+                DialogParent(),
+                FileErrorText(QString::fromStdString(name) + QStringLiteral(" could not be created."), *error),
+                MsgIcon::Critical);
             return;
         }
     }

@@ -95,12 +95,8 @@ private:
     void bindTo(const QString& name, const QString& caption);
     // The empty-document rule shared by Save, Save As and Save As HTML.
     bool removeIfEmpty();
-    struct SaveName {
-        enum Kind { Cancelled, Chosen, Keep } kind;
-        QString name;
-    };
     // The Save dialog with its overwrite question.
-    SaveName askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo);
+    SaveNameAnswer askSaveName(const QString& vbFilter, int filterIndex, bool keepNameOnNo);
     // Save As HTML: the page is made in the window and written under a new
     // name; any exit before it is written puts the document back.
     bool saveAsHtml();

@@ -16,13 +16,13 @@
 #include "editor/frmEditor.h"
 #include "platform/dialogs_qt.h"
 #include "platform/ui_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
 namespace {
 
-constexpr quint32 kBackground = 0x00C0C0C0;
-constexpr int kHelpContext = 500;
 // 2655 twips as designed; wider so that the window manager's title bar,
 // with its buttons, still shows the whole caption.
 constexpr int kWidthTwips = 3150;
@@ -64,43 +64,33 @@ frmReplace* FindDialog() { return g_dialog.data(); }
 
 frmReplace::frmReplace(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("frmReplace"));
-    setProperty("helpContext", kHelpContext);
+    SetUpForm(this, QStringLiteral("frmReplace"), kFindReplaceCaption);
+    setProperty("helpContext", help::kFindDialog);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(kFindReplaceCaption);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(colours);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
 
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-    };
     auto label = [&](const char* text, const char* name, int top) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
-        place(l, name, 120, top, 2535 + kExtraWidthTwips, 495);
+        PlaceControl(l, name, 120, top, 2535 + kExtraWidthTwips, 495);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
     auto box = [&](const char* name, int top) {
         auto* b = new QLineEdit(this);
-        place(b, name, 120, top, 2415 + kExtraWidthTwips, 285);
+        PlaceControl(b, name, 120, top, 2415 + kExtraWidthTwips, 285);
         return b;
     };
     auto check = [&](const char* text, const char* name, int top) {
         auto* c = new QCheckBox(QString::fromLatin1(text), this);
-        place(c, name, 120, top, 2415 + kExtraWidthTwips, 255);
+        PlaceControl(c, name, 120, top, 2415 + kExtraWidthTwips, 255);
         return c;
     };
     auto line = [&](const char* name, int y) {
         auto* l = new QFrame(this);
         l->setFrameShape(QFrame::HLine);
         l->setFrameShadow(QFrame::Sunken);
-        place(l, name, 0, y - 8, kWidthTwips, 30);
+        PlaceControl(l, name, 0, y - 8, kWidthTwips, 30);
         return l;
     };
     lblSR[0] = label("Select Text to Find", "lblSR0", 120);
@@ -112,10 +102,11 @@ frmReplace::frmReplace(QWidget* parent)
     chkVerify = check("&Verify before Replacing", "chkVerify", 1800);
     Line1[0] = line("Line10", 2160);
     cmdSearch = new QPushButton(QStringLiteral("&OK"), this);
-    place(cmdSearch, "cmdSearch", 120, 2280, 1095 + kExtraWidthTwips / 2, kButtonHeightTwips);
+    PlaceControl(cmdSearch, "cmdSearch", 120, 2280, 1095 + kExtraWidthTwips / 2, kButtonHeightTwips);
     cmdSearch->setDefault(true);
     cmdExit = new QPushButton(QStringLiteral("&Close"), this);
-    place(cmdExit, "cmdExit", 1440 + kExtraWidthTwips / 2, 2280, 1095 + kExtraWidthTwips / 2, kButtonHeightTwips);
+    PlaceControl(cmdExit, "cmdExit", 1440 + kExtraWidthTwips / 2, 2280, 1095 + kExtraWidthTwips / 2,
+                 kButtonHeightTwips);
     cmdExit->setAutoDefault(false);
 
     setTabOrder(txtSR[0], chkCaseSens);

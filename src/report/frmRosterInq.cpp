@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -28,16 +27,15 @@
 #include "editor/document_text.h"
 #include "report/report_session.h"
 #include "report/report_target.h"
-#include "shell/main_window_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/frame_placement_qt.h"
 #include "shell/help_qt.h"
+#include "shell/main_window_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
 namespace {
-
-constexpr int kFormHelp = 470;
-constexpr int kHelpButtonTopic = 510;
-constexpr quint32 kBackground = 0x00C0C0C0;
 
 // The form's inner area: every control with the margin of the left column
 // on the right and below, inside the 6360 x 5925 twips of the whole window.
@@ -109,19 +107,13 @@ void SetComboText(QComboBox* box, const QString& text) {
 }  // namespace
 
 frmRosterInq::frmRosterInq(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmRosterInq"));
-    setWindowTitle(kRosterInqCaption);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(colours);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    SetUpForm(this, QStringLiteral("frmRosterInq"), kRosterInqCaption);
     buildControls();
     loadFavourites();
     enterRosterFolder();
 }
 
-int frmRosterInq::helpContext() const { return kFormHelp; }
+int frmRosterInq::helpContext() const { return help::kReportForm; }
 
 void frmRosterInq::buildControls() {
     const QFontMetrics metrics(font());
@@ -486,10 +478,9 @@ void frmRosterInq::WriteReport() {
                         MsgIcon::Critical);
         else
             ask.message(this,
-                        kRosterUnreadable.arg(QString::fromStdString(found.error.file.empty()
-                                                                         ? found.fileName
-                                                                         : found.error.file),
-                                              QString::fromLocal8Bit(found.error.reason.c_str())),
+                        FileErrorText(kRosterUnreadable.arg(QString::fromStdString(
+                                          found.error.file.empty() ? found.fileName : found.error.file)),
+                                      found.error),
                         MsgIcon::Critical);
         if (IsDefaultRoster(f->rosterFile)) txtRep->setFocus();
         else cboRos->setFocus();
@@ -563,7 +554,7 @@ void frmRosterInq::cmdClear_Click() {
     chkRadio->setChecked(false);
 }
 
-void frmRosterInq::cmdHelp_Click() { ShowHelpTopic(kHelpButtonTopic); }
+void frmRosterInq::cmdHelp_Click() { ShowHelpTopic(help::kRosterEditor); }
 
 void frmRosterInq::cmdExit_Click() {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
@@ -586,19 +577,8 @@ void frmRosterInq::closeEvent(QCloseEvent* event) {
     document->focusReport();
 }
 
-void frmRosterInq::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    placeInFrame();
-}
-
-void frmRosterInq::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    frame->setFixedSize(frame->size() - size() + minimumSize());
-    const int areaWidth = frame->mdiArea() ? frame->mdiArea()->viewport()->width() : frame->width();
-    frame->move(std::max(0, (areaWidth - frame->width()) / 2), 0);
+void frmRosterInq::firstShown() {
+    PlaceInFrame(this, minimumSize(), {.position = FramePosition::TopCentre, .fixedSize = true});
 }
 
 frmRosterInq* OpenReportForm(const QString& targetCaption) {

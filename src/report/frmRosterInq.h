@@ -85,7 +85,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildControls();
@@ -105,10 +105,8 @@ private:
     void enableLocomotiveBoxes(bool enabled);
     void afterLocomotiveWrite();
     ReportTarget* target() const;
-    void placeInFrame();
 
     bool rosterFolderFound_ = false;
-    bool placed_ = false;
 };
 
 // The Report command of a document window: opens the form for the window
@@ -131,7 +129,7 @@ inline const QString kTryAnotherRoster =
 inline const QString kBadRosterName = QStringLiteral(
     "\"%1\" is not the name of a roster file.  A roster file must be a file in the roster folder %2: choose or "
     "type a file name without a folder.");
-inline const QString kRosterUnreadable = QStringLiteral("The roster file %1 could not be read.\n%2");
+inline const QString kRosterUnreadable = QStringLiteral("The roster file %1 could not be read.");
 inline const QString kRosterFolderMissing = QStringLiteral(
     "The roster folder %1 does not exist, so the roster lookup will find no locomotive.  Enter the locomotive "
     "information by hand, or create the folder and open the form again.");

@@ -5,6 +5,7 @@
 #include "platform/ui_qt.h"
 #include "report/favourites.h"
 #include "shell/main_window_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -28,10 +29,10 @@ void AskDefault(const QString& prompt, const QString& title, std::string_view fi
         return;
     }
     if (auto error = WriteDefaultFile(RootPath(), fileName, bytes, length))
-        ask.message(DialogParent(),
-                    QStringLiteral("%1 could not be written.\n%2")
-                        .arg(QString::fromStdString(error->file), QString::fromLocal8Bit(error->reason.c_str())),
-                    MsgIcon::Critical);
+        ask.message(
+            DialogParent(),
+            FileErrorText(QString::fromStdString(error->file) + QStringLiteral(" could not be written."), *error),
+            MsgIcon::Critical);
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
@@ -18,20 +16,17 @@
 #include "platform/files.h"
 #include "platform/printer_qt.h"
 #include "platform/ui_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/main_window_qt.h"
-#include "shell/save_file_qt.h"
 #include "shell/menus_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
 #include "platform/csv.h"
 #include "roster/roster_csv.h"
 
 namespace orvanta {
 namespace {
-
-constexpr int kWindowHelp = 510;
-constexpr int kFileMenuHelp = 1010;
-constexpr int kEditMenuHelp = 1020;
-constexpr int kWindowMenuHelp = 1030;
 
 struct ColumnLayout {
     const char* header;
@@ -142,7 +137,7 @@ void frmRoster::buildMenus() {
         return NewMenu(this, caption, QString::fromLatin1(name), context);
     };
     auto addItem = NewItem;
-    mnuRosterFile = makeMenu(QStringLiteral("Roster &File"), "mnuRosterFile", kFileMenuHelp);
+    mnuRosterFile = makeMenu(QStringLiteral("Roster &File"), "mnuRosterFile", help::kRosterFileMenu);
     mnuFNew = addItem(mnuRosterFile, QStringLiteral("&New"), QStringLiteral("mnuFNew"), Qt::CTRL | Qt::Key_N);
     mnuFile[1] = addItem(mnuRosterFile, QStringLiteral("&Open"), QStringLiteral("mnuFile1"), Qt::CTRL | Qt::Key_O);
     mnuFile[2] = addItem(mnuRosterFile, QStringLiteral("Save &As"), QStringLiteral("mnuFile2"), Qt::CTRL | Qt::Key_A);
@@ -155,7 +150,7 @@ void frmRoster::buildMenus() {
     mnuRosterFile->addSeparator();
     mnuClose = addItem(mnuRosterFile, QStringLiteral("&Close"), QStringLiteral("mnuClose"), Qt::CTRL | Qt::Key_Z);
 
-    mnuEditMenu = makeMenu(QStringLiteral("&Edit"), "mnuEditMenu", kEditMenuHelp);
+    mnuEditMenu = makeMenu(QStringLiteral("&Edit"), "mnuEditMenu", help::kRosterEditMenu);
     mnuEdit[0] = addItem(mnuEditMenu, QStringLiteral("Cu&t"), QStringLiteral("mnuEdit0"), Qt::CTRL | Qt::Key_X);
     mnuEdit[1] = addItem(mnuEditMenu, QStringLiteral("&Copy"), QStringLiteral("mnuEdit1"), Qt::CTRL | Qt::Key_C);
     mnuEdit[2] = addItem(mnuEditMenu, QStringLiteral("&Paste"), QStringLiteral("mnuEdit2"), Qt::CTRL | Qt::Key_V);
@@ -166,7 +161,7 @@ void frmRoster::buildMenus() {
                          Qt::SHIFT | Qt::Key_Delete);
     mnuDel = addItem(mnuEditMenu, QStringLiteral("Delete &Block"), QStringLiteral("mnuDel"), Qt::Key_Delete);
 
-    mnuWindow = makeMenu(QStringLiteral("&Window"), "mnuWindow", kWindowMenuHelp);
+    mnuWindow = makeMenu(QStringLiteral("&Window"), "mnuWindow", help::kRosterWindowMenu);
     mnuWin[0] = addItem(mnuWindow, QStringLiteral("&Cascade"), QStringLiteral("mnuWin0"), {});
     mnuWin[1] = addItem(mnuWindow, QStringLiteral("&Tile"), QStringLiteral("mnuWin1"), {});
     mnuWin[2] = addItem(mnuWindow, QStringLiteral("&Arrange Icons"), QStringLiteral("mnuWin2"), {});
@@ -189,7 +184,7 @@ void frmRoster::buildMenus() {
 
 QList<QMenu*> frmRoster::menuBarMenus() const { return {mnuRosterFile, mnuEditMenu, mnuWindow}; }
 
-int frmRoster::helpContext() const { return kWindowHelp; }
+int frmRoster::helpContext() const { return help::kRosterEditor; }
 
 // ---- the cell editor ----
 
@@ -386,9 +381,8 @@ bool frmRoster::LoadRoster() {
     FileError error;
     const auto read = OpenRosterFile(fileName_.toStdString(), &error);
     if (!read) {
-        Ask().message(this,
-                      QStringLiteral("The roster could not be read from %1.  %2.")
-                          .arg(fileName_, QString::fromStdString(error.reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be read from %1.").arg(fileName_),
+                                          error, ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return false;
     }
@@ -459,9 +453,8 @@ bool frmRoster::save() {
     const auto lines = storableLines();
     if (!lines) return false;
     if (auto error = WriteRosterFile(fileName_.toStdString(), *lines)) {
-        Ask().message(this,
-                      QStringLiteral("The roster could not be saved to %1.  %2.")
-                          .arg(fileName_, QString::fromStdString(error->reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be saved to %1.").arg(fileName_),
+                                          *error, ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return false;
     }
@@ -473,19 +466,13 @@ void frmRoster::mnuExportCsv_Click() {
     discard();
     const auto lines = storableLines();
     if (!lines) return;
-    QString name;
-    for (;;) {
-        name = Ask().saveFile(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, QDir::currentPath()});
-        if (name.isEmpty()) return;
-        if (QFileInfo(name).suffix().isEmpty()) name += QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size());
-        if (!QFileInfo::exists(name) ||
-            Ask().message(this, kOverwriteQuestion, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
-            break;
-    }
+    const QString name = AskSaveName(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, QDir::currentPath()},
+                                     {.extension = QString::fromLatin1(kCsvExtension.data(), kCsvExtension.size())})
+                             .name;
+    if (name.isEmpty()) return;
     if (auto error = WriteFileAtomic(name.toStdString(), ExportRosterCsv(*lines)))
-        Ask().message(this,
-                      QStringLiteral("The roster could not be exported to %1.  %2.")
-                          .arg(name, QString::fromStdString(error->reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The roster could not be exported to %1.").arg(name), *error,
+                                          ReasonPlace::NextSentence),
                       MsgIcon::Critical);
 }
 
@@ -496,9 +483,8 @@ void frmRoster::mnuImportCsv_Click() {
     FileError error;
     const auto bytes = ReadWholeFile(name.toStdString(), &error);
     if (!bytes) {
-        Ask().message(this,
-                      QStringLiteral("The CSV file could not be read from %1.  %2.")
-                          .arg(name, QString::fromStdString(error.reason)),
+        Ask().message(this, FileErrorText(QStringLiteral("The CSV file could not be read from %1.").arg(name), error,
+                                          ReasonPlace::NextSentence),
                       MsgIcon::Critical);
         return;
     }
@@ -622,24 +608,12 @@ void frmRoster::resizeEvent(QResizeEvent* event) {
     if (editing()) placeEditBox();
 }
 
-void frmRoster::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        placeInFrame();
-    }
-}
-
-void frmRoster::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
+void frmRoster::firstShown() {
     // Wide enough for every column and the scroll bar, whatever the font.
     int gridWidth = Grid1->frameWidth() * 2 + Grid1->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < kRosterColumns; ++c) gridWidth += Grid1->columnWidth(c);
     const QSize client(std::max(Twips(kClientWidthTwips), gridWidth), Twips(kClientHeightTwips));
-    frame->resize(frame->size() - size() + client);
-    const int areaWidth = frame->mdiArea() ? frame->mdiArea()->viewport()->width() : frame->width();
-    frame->move(std::max(0, (areaWidth - frame->width()) / 2), 0);
+    PlaceInFrame(this, client, {.position = FramePosition::TopCentre});
 }
 
 }  // namespace orvanta

@@ -72,7 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildGrid();
@@ -106,11 +106,9 @@ private:
     bool save();
     // Asks about unsaved changes; false when the window should stay open.
     bool closeQuestion();
-    void placeInFrame();
 
     QString fileName_;
     std::optional<RosterLines> savedLines_;
-    bool placed_ = false;
     bool closeAsked_ = false;
 };
 

@@ -6,9 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <optional>
@@ -19,87 +16,83 @@
 #include "platform/ui_qt.h"
 #include "search/replace_run.h"
 #include "shell/access_keys_qt.h"
+#include "shell/file_picker_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/single_window_qt.h"
 
 namespace orvanta {
 namespace {
 
-// The Search menu's topic tells how replacing works.
-constexpr int kHelpContext = 480;
-constexpr quint32 kBackground = 0x00C0C0C0;
 constexpr int kClientWidthTwips = 5415;
 constexpr int kClientHeightTwips = 5175;
 constexpr int kBoxLimit = 50;
 constexpr std::array kPairTops = {3000, 3360, 3720, 4080, 4440};
 
-QPointer<frmReplace2> g_window;
-
-void Place(QWidget* w, const QString& name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-}
+SingleWindow<frmReplace2> g_window;
 
 QLineEdit* Box(QWidget* parent, const QString& name, int left, int top, int width) {
     auto* box = new QLineEdit(parent);
-    Place(box, name, left, top, width, 285);
+    PlaceControl(box, name, left, top, width, 285);
     box->setMaxLength(kBoxLimit);
     return box;
 }
 
 }  // namespace
 
-frmReplace2* ReplaceWindow() { return g_window.data(); }
+frmReplace2* ReplaceWindow() { return g_window.get(); }
 
 void OpenReplaceWindow() {
-    if (frmReplace2* loaded = ReplaceWindow()) {
-        ShowChildWindow(loaded);
-        loaded->D1->setFocus();
-        return;
-    }
-    g_window = new frmReplace2;
-    if (!AddChildWindow(g_window)) g_window->show();
+    if (g_window.open()) g_window.get()->D1->setFocus();
 }
 
 frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmReplace2"));
-    setWindowTitle(kReplaceCaption);
+    SetUpForm(this, QStringLiteral("frmReplace2"), kReplaceCaption);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(colours);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setFixedSize(Twips(kClientWidthTwips), Twips(kClientHeightTwips));
 
-    D1 = new DriveListBox(this);
-    Place(D1, QStringLiteral("D1"), 120, 120, 2415, 315);
-    Dir1 = new DirListBox(this);
-    Place(Dir1, QStringLiteral("Dir1"), 120, 600, 2415, 1605);
-    File1 = new FileListBox(this);
-    Place(File1, QStringLiteral("File1"), 2760, 120, 2535, 2010);
-    Label1[0] = new QLabel(QStringLiteral("Filemask"), this);
-    Place(Label1[0], QStringLiteral("Label10"), 120, 2280, 900, 285);
-    txtFilemask = Box(this, QStringLiteral("txtFilemask"), 1020, 2280, 1515);
-    txtFilemask->setText(QStringLiteral("*.txt"));
+    FilePickerSetup setup;
+    setup.driveName = QStringLiteral("D1");
+    setup.maskName = QStringLiteral("txtFilemask");
+    setup.maskLabelName = QStringLiteral("Label10");
+    setup.maskCaption = QStringLiteral("Filemask");
+    setup.mask = setup.pattern = QStringLiteral("*.txt");
+    setup.maskRule = MaskRule::EveryChange;
+    setup.drivesKeepFolder = false;
+    picker_ = new FilePicker(this, setup);
+    picker_->place({.folderLabel = {},
+                    .drives = {120, 120, 2415, 315},
+                    .folders = {120, 600, 2415, 1605},
+                    .maskLabel = {120, 2280, 900, 285},
+                    .mask = {1020, 2280, 1515, 285},
+                    .files = {2760, 120, 2535, 2010}});
+    D1 = picker_->drives;
+    Dir1 = picker_->folders;
+    File1 = picker_->files;
+    Label1[0] = picker_->maskLabel;
+    txtFilemask = picker_->mask;
+    txtFilemask->setMaxLength(kBoxLimit);
     Line1 = new QFrame(this);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
-    Place(Line1, QStringLiteral("Line1"), 60, 2640 - 15, 5280, 30);
+    PlaceControl(Line1, QStringLiteral("Line1"), 60, 2640 - 15, 5280, 30);
     Label1[1] = new QLabel(QStringLiteral("Search for"), this);
-    Place(Label1[1], QStringLiteral("Label11"), 120, 2700, 2415, 285);
+    PlaceControl(Label1[1], QStringLiteral("Label11"), 120, 2700, 2415, 285);
     Label1[2] = new QLabel(QStringLiteral("Replace with"), this);
-    Place(Label1[2], QStringLiteral("Label12"), 2880, 2700, 2415, 285);
+    PlaceControl(Label1[2], QStringLiteral("Label12"), 2880, 2700, 2415, 285);
     for (int k = 0; k < 5; ++k) {
         txtSearch[k] = Box(this, QStringLiteral("txtSearch%1").arg(k), 120, kPairTops[k], 2415);
         txtReplace[k] = Box(this, QStringLiteral("txtReplace%1").arg(k), 2880, kPairTops[k], 2415);
     }
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    Place(cmdOK, QStringLiteral("cmdOK"), 120, 4800, 1095, 315);
+    PlaceControl(cmdOK, QStringLiteral("cmdOK"), 120, 4800, 1095, 315);
     cmdClear = new QPushButton(QStringLiteral("&Clear"), this);
-    Place(cmdClear, QStringLiteral("cmdClear"), 1440, 4800, 1095, 315);
+    PlaceControl(cmdClear, QStringLiteral("cmdClear"), 1440, 4800, 1095, 315);
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
-    Place(cmdExit, QStringLiteral("cmdExit"), 2700, 4800, 1095, 315);
+    PlaceControl(cmdExit, QStringLiteral("cmdExit"), 2700, 4800, 1095, 315);
     cmdOK->setDefault(true);
 
     QList<QWidget*> order{D1, Dir1, File1, txtFilemask};
@@ -108,51 +101,18 @@ frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     InstallAccessKeys(this);
 
-    connect(D1, &DriveListBox::driveChanged, this, &frmReplace2::D1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &frmReplace2::Dir1_Change);
-    connect(txtFilemask, &QLineEdit::textChanged, this, &frmReplace2::txtFilemask_Change);
     connect(cmdOK, &QPushButton::clicked, this, &frmReplace2::cmdOK_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmReplace2::cmdClear_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmReplace2::cmdExit_Click);
 
-    File1->setPattern(txtFilemask->text());
-    Dir1->setPath(QDir::currentPath());
-    Dir1_Change(Dir1->path());
+    picker_->start(QDir::currentPath());
 }
 
-int frmReplace2::helpContext() const { return kHelpContext; }
+int frmReplace2::helpContext() const { return help::kReplaceWindow; }
 
-void frmReplace2::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        placeInFrame();
-        D1->setFocus();
-    }
-}
-
-void frmReplace2::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    // A fixed border with a caption only: no control box, no maximize button.
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->resize(frame->size() - frame->contentsRect().size() + size());
-    frame->setFixedSize(frame->size());
-    frame->show();
-}
-
-void frmReplace2::D1_Change(const QString& drive) {
-    if (!Dir1->setPath(drive)) D1->setDriveOf(Dir1->path());
-}
-
-void frmReplace2::Dir1_Change(const QString& path) {
-    File1->setPath(path);
-    D1->setDriveOf(path);
-}
-
-void frmReplace2::txtFilemask_Change(const QString& text) {
-    // A half-typed mask the list cannot take leaves the old one in force.
-    File1->setPattern(text);
+void frmReplace2::firstShown() {
+    PlaceInFrame(this, size(), {.fixedSize = true, .captionOnly = true});
+    D1->setFocus();
 }
 
 void frmReplace2::cmdClear_Click() {
@@ -179,10 +139,7 @@ void frmReplace2::cmdOK_Click() {
         }
         pairs.push_back(std::move(pair));
     }
-    const fs::path folder = NativePath(Dir1->path());
-    std::vector<fs::path> files;
-    for (const std::string& name : File1->selectedNames()) files.push_back(folder / name);
-    const std::vector<FileError> failures = ReplaceInFiles(files, pairs);
+    const std::vector<FileError> failures = ReplaceInFiles(picker_->selectedFiles(), pairs);
     wait.reset();
     if (!failures.empty())
         services::dialogs().message(this, DisplayPath(ReplaceFailureMessage(failures)), MsgIcon::Exclamation);
@@ -193,7 +150,7 @@ void frmReplace2::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmReplace2::closeEvent(QCloseEvent* event) {
-    if (g_window == this) g_window = nullptr;
+    g_window.release(this);
     event->accept();
 }
 

@@ -16,6 +16,7 @@ namespace orvanta {
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FilePicker;
 
 class frmReplace2 : public ChildWindow {
     Q_OBJECT
@@ -39,19 +40,14 @@ public:
     void cmdOK_Click();
     void cmdClear_Click();
     void cmdExit_Click();
-    void D1_Change(const QString& drive);
-    void Dir1_Change(const QString& path);
-    void txtFilemask_Change(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void placeInFrame();
-
-    bool placed_ = false;
+    FilePicker* picker_ = nullptr;
 };
 
 // The window while it is loaded (shown or hidden), else nullptr.

@@ -8,14 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
 
-#include "shell/main_window_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/file_lists_qt.h"
 #include "platform/files.h"
@@ -23,13 +20,18 @@
 #include "search/query.h"
 #include "search/search_run.h"
 #include "shell/access_keys_qt.h"
+#include "shell/file_picker_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
+#include "shell/main_window_qt.h"
+#include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/single_window_qt.h"
 
 namespace orvanta {
 namespace {
 
-constexpr int kHelpContext = 460;
-constexpr quint32 kBackground = 0x00C0C0C0;
 // 8220 x 4575 as designed; the Not boxes are a little wider so that their
 // caption is not cut in this platform's fonts.
 constexpr int kClientWidthTwips = 8300;
@@ -39,7 +41,7 @@ constexpr std::array kTermTops = {840, 1680, 2520, 3360};
 constexpr int kResultsNameLimit = 12;
 const QString kInitialMask = QStringLiteral("*.TXT");
 
-QPointer<frmSearch> g_window;
+SingleWindow<frmSearch> g_window;
 
 QString Text(std::string_view bytes) { return FromCp1252(bytes); }
 
@@ -53,42 +55,17 @@ public:
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 };
 
-void Place(QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
-// VB's Trim: spaces only.
-QString TrimSpaces(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text[start] == QLatin1Char(' ')) ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-    return text.mid(start, end - start);
-}
-
 }  // namespace
 
-frmSearch* SearchWindow() { return g_window.data(); }
+frmSearch* SearchWindow() { return g_window.get(); }
 
 void OpenSearchWindow() {
-    if (frmSearch* open = SearchWindow()) {
-        ShowChildWindow(open);
-        open->Text2[0]->setFocus();
-        return;
-    }
-    g_window = new frmSearch;
-    if (!AddChildWindow(g_window)) g_window->show();
+    if (g_window.open()) g_window.get()->Text2[0]->setFocus();
 }
 
 frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(kSearchCaption);
+    SetUpForm(this, QStringLiteral("frmSearch"), kSearchCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(colours);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setFixedSize(Twips(kClientWidthTwips), Twips(kClientHeightTwips));
 
     // Relative names, the results file's among them, are taken in the root folder.
@@ -100,50 +77,45 @@ frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
     InstallAccessKeys(this);
 }
 
-int frmSearch::helpContext() const { return kHelpContext; }
+int frmSearch::helpContext() const { return help::kSearchWindow; }
 
 void frmSearch::buildFileControls() {
     auto* heading = new QLabel(QStringLiteral("Select Files to Search"), this);
-    Place(heading, "lblFilesHeading", 120, 0, 4560, 480);
+    PlaceControl(heading, "lblFilesHeading", 120, 0, 4560, 480);
     heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
     lblFilesHeading = heading;
-    Label1 = new QLabel(QStringLiteral("Disk / Directory"), this);
-    Place(Label1, "Label1", 120, 560, 2295, 255);
-    Label2 = new QLabel(QStringLiteral("Select Files"), this);
-    Place(Label2, "Label2", 2640, 560, 2055, 255);
-
-    Drive1 = new DriveListBox(this);
-    Place(Drive1, "Drive1", 120, 840, 2295, 315);
-    Dir1 = new DirListBox(this);
-    Place(Dir1, "Dir1", 120, 1200, 2295, 1830);
-    txtWhichFiles = new QLineEdit(kInitialMask, this);
-    Place(txtWhichFiles, "txtWhichFiles", 2640, 840, 2055, 285);
-    File1 = new FileListBox(this);
-    Place(File1, "File1", 2640, 1200, 2055, 1785);
-    File1->setPattern(QStringLiteral("*.txt"));
-
-    connect(Drive1, &DriveListBox::driveChanged, this, &frmSearch::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &frmSearch::Dir1_Change);
+    FilePickerSetup setup;
+    setup.folderCaption = QStringLiteral("Disk / Directory");
+    setup.maskCaption = QStringLiteral("Select Files");
+    setup.mask = kInitialMask;
+    setup.pattern = QStringLiteral("*.txt");
     // A key stroke applies the mask; Clear setting the text does not.
-    connect(txtWhichFiles, &QLineEdit::textEdited, this, &frmSearch::txtWhichFiles_KeyPress);
-    Dir1->setPath(QDir::currentPath());
-    Dir1_Change(Dir1->path());
+    setup.maskRule = MaskRule::KeysSpacesTrimmed;
+    picker_ = new FilePicker(this, setup);
+    picker_->place({.folderLabel = {120, 560, 2295, 255},
+                  .drives = {120, 840, 2295, 315},
+                  .folders = {120, 1200, 2295, 1830},
+                  .maskLabel = {2640, 560, 2055, 255},
+                  .mask = {2640, 840, 2055, 285},
+                  .files = {2640, 1200, 2055, 1785}});
+    useControlsOf(*picker_);
+    picker_->start(QDir::currentPath());
 }
 
 void frmSearch::buildQueryControls() {
     auto* heading = new QLabel(QStringLiteral("Select Text to Search"), this);
-    Place(heading, "lblTextHeading", 4920, 0, kClientWidthTwips - 4920, 480);
+    PlaceControl(heading, "lblTextHeading", 4920, 0, kClientWidthTwips - 4920, 480);
     heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
     lblTextHeading = heading;
     Label3 = new QLabel(QStringLiteral("Text to Search For"), this);
-    Place(Label3, "Label3", 4920, 560, 2415, 255);
+    PlaceControl(Label3, "Label3", 4920, 560, 2415, 255);
 
     for (int k = 0; k < 4; ++k) {
         Text2[k] = new QLineEdit(this);
-        Place(Text2[k], "", 4920, kTermTops[k], 2415, 285);
+        PlaceControl(Text2[k], "", 4920, kTermTops[k], 2415, 285);
         Text2[k]->setObjectName(QStringLiteral("Text2%1").arg(k));
         Check1[k] = new QCheckBox(QStringLiteral("Not"), this);
-        Place(Check1[k], "", 7440, kTermTops[k], kNotWidthTwips, 255);
+        PlaceControl(Check1[k], "", 7440, kTermTops[k], kNotWidthTwips, 255);
         Check1[k]->setObjectName(QStringLiteral("Check1%1").arg(k));
     }
     // Each pair sits in its own frame between two term boxes; a pair starts
@@ -161,13 +133,13 @@ void frmSearch::buildQueryControls() {
     for (int c = 0; c < 3; ++c) {
         const Pair& p = pairs[c];
         auto* frame = new QFrame(this);
-        Place(frame, p.frameName, 4920, p.top, 2415, 525);
+        PlaceControl(frame, p.frameName, 4920, p.top, 2415, 525);
         *p.frame = frame;
         connectors_[c] = new QButtonGroup(this);
         const char* captions[] = {"And", "Or"};
         for (int i = 0; i < 2; ++i) {
             auto* button = new QRadioButton(QString::fromLatin1(captions[i]), frame);
-            Place(button, "", 120 + i * 1080, 135, 960, 255);
+            PlaceControl(button, "", 120 + i * 1080, 135, 960, 255);
             button->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(p.buttonName)).arg(i));
             connectors_[c]->addButton(button, i);
             (*p.buttons)[i] = button;
@@ -177,15 +149,15 @@ void frmSearch::buildQueryControls() {
 
 void frmSearch::buildOutputControls() {
     auto* heading = new QLabel(QStringLiteral("Select Type of Search Output"), this);
-    Place(heading, "lblOutputHeading", 120, 3240, 4560, 480);
+    PlaceControl(heading, "lblOutputHeading", 120, 3240, 4560, 480);
     heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
     lblOutputHeading = heading;
     optView = new QRadioButton(QStringLiteral("&View and Discard"), this);
-    Place(optView, "optView", 120, 3720, 1815, 255);
+    PlaceControl(optView, "optView", 120, 3720, 1815, 255);
     optSave = new QRadioButton(QStringLiteral("&Save to File:"), this);
-    Place(optSave, "optSave", 120, 4200, 1440, 255);
+    PlaceControl(optSave, "optSave", 120, 4200, 1440, 255);
     txtFilename = new QLineEdit(QStringLiteral(".TXT"), this);
-    Place(txtFilename, "txtFilename", 1560, 4200, 1335, 285);
+    PlaceControl(txtFilename, "txtFilename", 1560, 4200, 1335, 285);
     txtFilename->setMaxLength(kResultsNameLimit);
     auto* output = new QButtonGroup(this);
     output->addButton(optView);
@@ -193,11 +165,11 @@ void frmSearch::buildOutputControls() {
     optView->setChecked(true);
 
     cmdSearch = new QPushButton(QStringLiteral("&OK"), this);
-    Place(cmdSearch, "cmdSearch", 4920, 3960, 975, 495);
+    PlaceControl(cmdSearch, "cmdSearch", 4920, 3960, 975, 495);
     cmdClear = new QPushButton(QStringLiteral("C&lear"), this);
-    Place(cmdClear, "cmdClear", 6000, 3960, 975, 495);
+    PlaceControl(cmdClear, "cmdClear", 6000, 3960, 975, 495);
     cmdExit = new QPushButton(QStringLiteral("&Close"), this);
-    Place(cmdExit, "cmdExit", 7080, 3960, 975, 495);
+    PlaceControl(cmdExit, "cmdExit", 7080, 3960, 975, 495);
     // Enter presses OK wherever the focus is, except on another button.
     cmdSearch->setDefault(true);
     connect(cmdSearch, &QPushButton::clicked, this, &frmSearch::cmdSearch_Click);
@@ -216,44 +188,9 @@ void frmSearch::setTabOrders() {
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void frmSearch::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        placeInFrame();
-        Text2[0]->setFocus();
-    }
-}
-
-void frmSearch::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    // A fixed border with a caption only: no control box, no maximize button.
-    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->resize(frame->size() - frame->contentsRect().size() + size());
-    frame->setFixedSize(frame->size());
-    const int areaWidth = frame->mdiArea() ? frame->mdiArea()->viewport()->width() : frame->width();
-    frame->move(std::max(0, (areaWidth - frame->width()) / 2), 0);
-    frame->show();
-}
-
-// ---- lists ----
-
-void frmSearch::Drive1_Change(const QString& drive) {
-    // A drive that cannot be shown leaves the lists where they were.
-    if (!Dir1->setPath(Drive1->currentDirectoryOf(drive))) Drive1->setDriveOf(Dir1->path());
-}
-
-void frmSearch::Dir1_Change(const QString& path) {
-    File1->setPath(path);
-    Drive1->setDriveOf(path);
-    Drive1->rememberDirectory(path);
-}
-
-void frmSearch::txtWhichFiles_KeyPress() {
-    const QString mask = txtWhichFiles->text();
-    if (mask.isEmpty()) return;
-    File1->setPattern(TrimSpaces(mask));
+void frmSearch::firstShown() {
+    PlaceInFrame(this, size(), {.position = FramePosition::TopCentre, .fixedSize = true, .captionOnly = true});
+    Text2[0]->setFocus();
 }
 
 // ---- buttons ----
@@ -323,9 +260,7 @@ void frmSearch::cmdSearch_Click() {
     const bool bare = !resultsName.contains(QLatin1Char('/'));
     const fs::path results = bare ? ResolveName(start, NativePath(resultsName))
                                   : start / fs::path(NativePath(resultsName));
-    const fs::path folder = NativePath(Dir1->path());
-    std::vector<fs::path> files;
-    for (const std::string& name : File1->selectedNames()) files.push_back(folder / name);
+    const std::vector<fs::path> files = picker_->selectedFiles();
 
     std::optional<SearchFailure> failure;
     {
@@ -350,15 +285,15 @@ void frmSearch::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmSearch::closeEvent(QCloseEvent* event) {
-    if (g_window == this) g_window = nullptr;
+    g_window.release(this);
     // The results of View and Discard live as long as the window.
     const fs::path here = fs::current_path();
     const fs::path results = ResolveName(here, "OV10-SRC.TXT");
     std::error_code ec;
     if (fs::is_regular_file(results, ec) && !fs::remove(results, ec))
         services::dialogs().message(this,
-                                    QStringLiteral("Could not delete %1\n%2").arg(DisplayPath(results.string()),
-                                                                                 QString::fromLocal8Bit(ec.message().c_str())),
+                                    FileErrorText(QStringLiteral("Could not delete ") + DisplayPath(results.string()),
+                                                  {results.string(), ec.message()}),
                                     MsgIcon::Exclamation);
     event->accept();
 }

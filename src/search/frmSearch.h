@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/child_window_qt.h"
+#include "shell/file_picker_qt.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,25 +20,17 @@ class QRadioButton;
 namespace orvanta {
 
 struct Query;
-class DirListBox;
-class DriveListBox;
-class FileListBox;
 
-class frmSearch : public ChildWindow {
+// The files to search are chosen with the picker's controls (Label1, Label2,
+// Drive1, Dir1, txtWhichFiles, File1).
+class frmSearch : public ChildWindow, public FilePickerControls {
     Q_OBJECT
 public:
     explicit frmSearch(QWidget* parent = nullptr);
 
     int helpContext() const override;
 
-    // Files to search.
     QLabel* lblFilesHeading = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLineEdit* txtWhichFiles = nullptr;
-    FileListBox* File1 = nullptr;
 
     // The query.
     QLabel* lblTextHeading = nullptr;
@@ -64,27 +57,23 @@ public:
     void cmdSearch_Click();
     void cmdClear_Click();
     void cmdExit_Click();
-    void Drive1_Change(const QString& drive);
-    void Dir1_Change(const QString& path);
-    void txtWhichFiles_KeyPress();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildFileControls();
     void buildQueryControls();
     void buildOutputControls();
     void setTabOrders();
-    void placeInFrame();
     // The query as the controls hold it; nullopt when a term holds a
     // character no report file can hold (badChar tells which).
     std::optional<Query> readQuery(char32_t& badChar) const;
 
+    FilePicker* picker_ = nullptr;
     std::array<QButtonGroup*, 3> connectors_{};
-    bool placed_ = false;
 };
 
 // The window while it is loaded, else nullptr.

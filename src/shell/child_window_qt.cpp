@@ -5,6 +5,13 @@
 
 namespace orvanta {
 
+void ChildWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    firstShown();
+}
+
 bool ChildWindow::pressDialogButton(QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton) {
     if (event->modifiers() != Qt::NoModifier) return false;
     const int key = event->key();

@@ -6,6 +6,7 @@
 
 class QKeyEvent;
 class QPushButton;
+class QShowEvent;
 
 namespace orvanta {
 
@@ -23,10 +24,18 @@ public:
     virtual bool beforeProgramExit() { return true; }
 
 protected:
+    // Runs once, as the window is first shown: the place to size its frame
+    // and give the first control the focus.
+    virtual void firstShown() {}
+    void showEvent(QShowEvent* event) override;
+
     // A form's Enter and Esc: Enter presses the focused button of this window,
     // else defaultButton; Esc presses cancelButton. True when event was one
     // of the two keys.
     bool pressDialogButton(QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton);
+
+private:
+    bool shown_ = false;
 };
 
 }  // namespace orvanta

@@ -16,6 +16,24 @@ inline constexpr int kSearchMenu = 230;
 inline constexpr int kWindowMenu = 250;
 inline constexpr int kHelpMenu = 260;
 inline constexpr int kAbout = 270;
+inline constexpr int kDocumentWindow = 280;
+inline constexpr int kDocumentFileMenu = 410;
+inline constexpr int kDocumentEditMenu = 420;
+inline constexpr int kDocumentSearchMenu = 430;
+inline constexpr int kDocumentUtilitiesMenu = 440;
+inline constexpr int kDocumentWindowMenu = 450;
+inline constexpr int kSearchWindow = 460;
+inline constexpr int kReportForm = 470;
+// The Search menu's topic tells how replacing works.
+inline constexpr int kReplaceWindow = 480;
+inline constexpr int kSignalWindow = 490;
+inline constexpr int kFindDialog = 500;
+// The roster editor's, which the report form's Help button opens too.
+inline constexpr int kRosterEditor = 510;
+inline constexpr int kStatistics = 520;
+inline constexpr int kRosterFileMenu = 1010;
+inline constexpr int kRosterEditMenu = 1020;
+inline constexpr int kRosterWindowMenu = 1030;
 inline constexpr int kUsersGuide = 1040;
 inline constexpr int kFileUtilization = 1050;
 inline constexpr int kGettingStarted = 1060;

@@ -14,6 +14,7 @@
 #include "shell/main_window_qt.h"
 #include "shell/child_window_qt.h"
 #include "shell/help_qt.h"
+#include "shell/save_file_qt.h"
 
 namespace orvanta {
 namespace {
@@ -26,9 +27,8 @@ void DefaultQuit() {
 std::string SettingsPath() { return WindowsDirectory() + std::string(kSettingsFileName); }
 
 void ReportFileError(const QString& what, const FileError& error, const QString& after = {}) {
-    QString text = what + QStringLiteral(" ") + QString::fromStdString(error.file) + QStringLiteral("\n") +
-                   QString::fromStdString(error.reason);
-    if (!after.isEmpty()) text += QStringLiteral("\n") + after;
+    QString text = FileErrorText(what + QLatin1Char(' ') + QString::fromStdString(error.file), error);
+    if (!after.isEmpty()) text += QLatin1Char('\n') + after;
     services::dialogs().message(nullptr, text, MsgIcon::Exclamation);
 }
 

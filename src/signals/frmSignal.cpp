@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,14 +11,15 @@
 
 #include "platform/files.h"
 #include "platform/ui_qt.h"
+#include "shell/form_look_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/single_window_qt.h"
 #include "signals/click_label_qt.h"
 
 namespace orvanta {
 namespace {
-
-constexpr int kWindowHelp = 490;
-constexpr quint32 kBackground = 0x00C0C0C0;
 
 // Positions in twips.
 constexpr int kSlotStep = 480;
@@ -73,22 +73,18 @@ int HeightFor(QLabel* label, int width, const QStringList& texts) {
     return height;
 }
 
+SingleWindow<frmSignal> g_viewer;
+
 }  // namespace
 
 frmSignal::frmSignal(QWidget* parent) : ChildWindow(parent) {
-    setObjectName(QStringLiteral("frmSignal"));
-    setWindowTitle(kSignalCaption);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, VbColor(kBackground));
-    setPalette(palette);
-    setFont(UiFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    SetUpForm(this, QStringLiteral("frmSignal"), kSignalCaption);
     buildControls();
     layOut();
     Form_Load();
 }
 
-int frmSignal::helpContext() const { return kWindowHelp; }
+int frmSignal::helpContext() const { return help::kSignalWindow; }
 
 void frmSignal::buildControls() {
     // Created in the order Tab visits them: the list first, since choosing
@@ -321,28 +317,13 @@ void frmSignal::Form_Load() {
     cmdChoice_Click();
 }
 
-void frmSignal::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    // The frame's own layout may not have caught up with a resize yet.
-    if (frame->layout()) frame->layout()->activate();
-    frame->resize(frame->size() - size() + client_);
-    frame->move(0, 0);
-}
+void frmSignal::placeInFrame() { PlaceInFrame(this, client_, {.position = FramePosition::TopLeft}); }
 
-void frmSignal::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
+void frmSignal::firstShown() {
     placeInFrame();
     lbl[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void OpenSignalViewer() {
-    if (frmSignal* open = FindChildWindow<frmSignal>())
-        ShowChildWindow(open);
-    else
-        AddChildWindow(new frmSignal);
-}
+void OpenSignalViewer() { g_viewer.open(); }
 
 }  // namespace orvanta

@@ -49,7 +49,7 @@ public:
     QPushButton* cmdExit = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildControls();
@@ -69,7 +69,6 @@ private:
     std::array<QString, kSlots> slotFile_;
     std::string lastPattern_;
     QSize client_;
-    bool placed_ = false;
 };
 
 // One viewer at a time: opens it, or brings the open one forward.

@@ -6,17 +6,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,8 +32,12 @@
 #include "platform/ui_qt.h"
 #include "roster/roster_file.h"
 #include "shell/access_keys_qt.h"
+#include "shell/file_picker_qt.h"
+#include "shell/frame_placement_qt.h"
+#include "shell/help_qt.h"
 #include "shell/save_file_qt.h"
 #include "shell/shell_qt.h"
+#include "shell/single_window_qt.h"
 #include "stats/coverage.h"
 #include "stats/stats.h"
 #include "stats/stats_chart_qt.h"
@@ -47,7 +48,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kHelpContext = 520;
 constexpr int kFilePanelTwips = 2700;
 // The leaders charts show this many bars.
 constexpr int kLeaders = 10;
@@ -74,11 +74,24 @@ constexpr std::array<TabLayout, frmStats::kTabs> kTabLayouts = {{
     {"Roster Co&verage", "Coverage", nullptr},
 }};
 
-QPointer<frmStats> g_window;
+SingleWindow<frmStats> g_window;
 
 QString Text(std::string_view bytes) { return FromCp1252(bytes); }
 
 QString Caption(int tab) { return QString::fromLatin1(kTabLayouts[static_cast<std::size_t>(tab)].caption).remove(QLatin1Char('&')); }
+
+// The row above the table of a tab that shows one thing at a time: the label
+// and box of the thing, and the button that shows it, from the left.
+QWidget* ChooserRow(QWidget* row, QLabel* label, QWidget* box, QPushButton* show) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label->setBuddy(box);
+    layout->addWidget(label);
+    layout->addWidget(box);
+    layout->addWidget(show);
+    layout->addStretch(1);
+    return row;
+}
 
 QString RosterFolder() { return DisplayPath(ResolveName(NativePath(RootFolder()), kRosterFolder).string()); }
 
@@ -114,16 +127,9 @@ QStringList TableLines(const TextTable& table) {
 
 }  // namespace
 
-frmStats* StatsWindow() { return g_window.data(); }
+frmStats* StatsWindow() { return g_window.get(); }
 
-void OpenStatsWindow() {
-    if (frmStats* open = StatsWindow()) {
-        ShowChildWindow(open);
-        return;
-    }
-    g_window = new frmStats;
-    if (!AddChildWindow(g_window)) g_window->show();
-}
+void OpenStatsWindow() { g_window.open(); }
 
 frmStats::frmStats(QWidget* parent) : ChildWindow(parent) {
     setObjectName(QStringLiteral("frmStats"));
@@ -138,19 +144,13 @@ frmStats::frmStats(QWidget* parent) : ChildWindow(parent) {
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    auto* files = new QWidget(this);
-    files->setFixedWidth(Twips(kFilePanelTwips));
-    auto* fileLayout = new QVBoxLayout(files);
-    fileLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(files);
+    buildFileControls();
+    picker_->setFixedWidth(Twips(kFilePanelTwips));
+    layout->addWidget(picker_);
     auto* right = new QVBoxLayout;
     layout->addLayout(right, 1);
 
-    buildFileControls();
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Drive1, Dir1, Label2, txtWhichFiles, File1}) {
-        w->setParent(files);
-        fileLayout->addWidget(w, w == Dir1 || w == File1 ? 1 : 0);
-    }
+    QVBoxLayout* fileLayout = picker_->stack();
     auto* runButtons = new QHBoxLayout;
     runButtons->addWidget(cmdRun);
     runButtons->addWidget(cmdCancel);
@@ -171,30 +171,22 @@ frmStats::frmStats(QWidget* parent) : ChildWindow(parent) {
 }
 
 frmStats::~frmStats() {
-    if (g_window == this) g_window = nullptr;
+    g_window.release(this);
     run_->stop();
 }
 
-int frmStats::helpContext() const { return kHelpContext; }
+int frmStats::helpContext() const { return help::kStatistics; }
 
 bool frmStats::running() const { return run_->running(); }
 
 void frmStats::buildFileControls() {
-    Label1 = new QLabel(QStringLiteral("&Directory"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Drive1 = new DriveListBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = new DirListBox(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Label2 = new QLabel(QStringLiteral("Selec&t Files"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    txtWhichFiles = new QLineEdit(Text(kDefaultStatsPattern), this);
-    txtWhichFiles->setObjectName(QStringLiteral("txtWhichFiles"));
-    File1 = new FileListBox(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setPattern(Text(kDefaultStatsPattern));
-    Label1->setBuddy(Dir1);
-    Label2->setBuddy(txtWhichFiles);
+    FilePickerSetup setup;
+    setup.folderCaption = QStringLiteral("&Directory");
+    setup.maskCaption = QStringLiteral("Selec&t Files");
+    setup.mask = setup.pattern = Text(kDefaultStatsPattern);
+    setup.maskRule = MaskRule::KeysTrimmed;
+    picker_ = new FilePicker(this, setup);
+    useControlsOf(*picker_);
 
     cmdRun = new QPushButton(QStringLiteral("R&un"), this);
     cmdRun->setObjectName(QStringLiteral("cmdRun"));
@@ -212,14 +204,12 @@ void frmStats::buildFileControls() {
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setMinimumHeight(fontMetrics().height() * 4);
 
-    connect(Drive1, &DriveListBox::driveChanged, this, &frmStats::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &frmStats::Dir1_Change);
-    connect(txtWhichFiles, &QLineEdit::textEdited, this, &frmStats::txtWhichFiles_Change);
+    // Every file listed is read unless the user chooses otherwise.
+    connect(picker_, &FilePicker::listChanged, this, &frmStats::selectAllFiles);
     connect(cmdRun, &QPushButton::clicked, this, &frmStats::cmdRun_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmStats::cmdCancel_Click);
     // Report files live in the root folder.
-    Dir1->setPath(RootFolder().isEmpty() ? QDir::currentPath() : RootFolder());
-    Dir1_Change(Dir1->path());
+    picker_->start(RootFolder().isEmpty() ? QDir::currentPath() : RootFolder());
 }
 
 QWidget* frmStats::buildTabs() {
@@ -267,43 +257,31 @@ QWidget* frmStats::buildTabs() {
     // Unit History: the unit typed above its sightings.
     {
         auto* top = new QWidget;
-        auto* row = new QHBoxLayout(top);
-        row->setContentsMargins(0, 0, 0, 0);
         lblUnit = new QLabel(QStringLiteral("Mar&ks and number:"), top);
         lblUnit->setObjectName(QStringLiteral("lblUnit"));
         txtUnit = new QLineEdit(top);
         txtUnit->setObjectName(QStringLiteral("txtUnit"));
         txtUnit->setPlaceholderText(QStringLiteral("CR 6512"));
         txtUnit->setMaximumWidth(Twips(2400));
-        lblUnit->setBuddy(txtUnit);
         cmdUnit = new QPushButton(QStringLiteral("Sho&w"), top);
         cmdUnit->setObjectName(QStringLiteral("cmdUnit"));
         connect(cmdUnit, &QPushButton::clicked, this, &frmStats::cmdUnit_Click);
-        row->addWidget(lblUnit);
-        row->addWidget(txtUnit);
-        row->addWidget(cmdUnit);
-        row->addStretch(1);
-        tabStats->addTab(buildPage(UnitHistory, top), QString::fromLatin1(kTabLayouts[UnitHistory].caption));
+        tabStats->addTab(buildPage(UnitHistory, ChooserRow(top, lblUnit, txtUnit, cmdUnit)),
+                         QString::fromLatin1(kTabLayouts[UnitHistory].caption));
     }
     // Roster Coverage: a roster of the roster folder above its lines.
     {
         auto* top = new QWidget;
-        auto* row = new QHBoxLayout(top);
-        row->setContentsMargins(0, 0, 0, 0);
         lblRoster = new QLabel(QStringLiteral("Roster f&ile:"), top);
         lblRoster->setObjectName(QStringLiteral("lblRoster"));
         cboRoster = new QComboBox(top);
         cboRoster->setObjectName(QStringLiteral("cboRoster"));
         cboRoster->setMinimumWidth(Twips(2400));
-        lblRoster->setBuddy(cboRoster);
         cmdCoverage = new QPushButton(QStringLiteral("Sho&w"), top);
         cmdCoverage->setObjectName(QStringLiteral("cmdCoverage"));
         connect(cmdCoverage, &QPushButton::clicked, this, &frmStats::cmdCoverage_Click);
-        row->addWidget(lblRoster);
-        row->addWidget(cboRoster);
-        row->addWidget(cmdCoverage);
-        row->addStretch(1);
-        tabStats->addTab(buildPage(Coverage, top), QString::fromLatin1(kTabLayouts[Coverage].caption));
+        tabStats->addTab(buildPage(Coverage, ChooserRow(top, lblRoster, cboRoster, cmdCoverage)),
+                         QString::fromLatin1(kTabLayouts[Coverage].caption));
         fillRosterList();
     }
     // Ctrl+Tab steps through the tabs here, not through the frame's windows
@@ -371,40 +349,13 @@ void frmStats::setTabOrders() {
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void frmStats::showEvent(QShowEvent* event) {
-    ChildWindow::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        placeInFrame();
-        File1->setFocus();
-    }
-}
-
-void frmStats::placeInFrame() {
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame || !frame->mdiArea()) return;
+void frmStats::firstShown() {
     // Charts and tables want room: the whole of the frame's area.
-    frame->setGeometry(frame->mdiArea()->viewport()->rect());
+    FillFrame(this);
+    File1->setFocus();
 }
 
 // ---- files ----
-
-void frmStats::Drive1_Change(const QString& drive) {
-    if (!Dir1->setPath(Drive1->currentDirectoryOf(drive))) Drive1->setDriveOf(Dir1->path());
-}
-
-void frmStats::Dir1_Change(const QString& path) {
-    File1->setPath(path);
-    Drive1->setDriveOf(path);
-    Drive1->rememberDirectory(path);
-    selectAllFiles();
-}
-
-void frmStats::txtWhichFiles_Change() {
-    const QString pattern = txtWhichFiles->text().trimmed();
-    if (pattern.isEmpty() || !File1->setPattern(pattern)) return;
-    selectAllFiles();
-}
 
 void frmStats::selectAllFiles() {
     File1->selectAll();
@@ -458,9 +409,7 @@ void frmStats::runEnded(bool cancelled) {
 
 void frmStats::cmdRun_Click() {
     if (running()) return;
-    const fs::path folder = NativePath(Dir1->path());
-    std::vector<fs::path> files;
-    for (const std::string& name : File1->selectedNames()) files.push_back(folder / name);
+    const std::vector<fs::path> files = picker_->selectedFiles();
     if (files.empty()) {
         services::dialogs().message(this, kStatsNoFiles, MsgIcon::Exclamation);
         return;
@@ -596,10 +545,11 @@ void frmStats::cmdCoverage_Click() {
     FileError error;
     const auto read = ReadRosterFile(path, &error);
     if (!read) {
-        services::dialogs().message(this,
-                                    QStringLiteral("The roster could not be read from %1.  %2.")
-                                        .arg(DisplayPath(path.string()), QString::fromStdString(error.reason)),
-                                    MsgIcon::Critical);
+        services::dialogs().message(
+            this,
+            FileErrorText(QStringLiteral("The roster could not be read from %1.").arg(DisplayPath(path.string())),
+                          error, ReasonPlace::NextSentence),
+            MsgIcon::Critical);
         return;
     }
     // A line without initials is of the railroad the roster is named after.
@@ -610,24 +560,11 @@ void frmStats::cmdCoverage_Click() {
 
 // ---- output ----
 
-QString frmStats::askSaveName(const QString& title, const QString& filter, const QString& extension) {
-    for (;;) {
-        QString chosen = services::dialogs().saveFile(this, FileDialogRequest{title, filter, 1, {}});
-        if (chosen.isEmpty()) return {};
-        if (QFileInfo(chosen).suffix().isEmpty()) chosen += extension;
-        if (!QFileInfo::exists(chosen)) return chosen;
-        if (services::dialogs().message(this, kOverwriteQuestion, MsgIcon::Question, MsgButtons::YesNo) ==
-            MsgResult::Yes)
-            return chosen;
-    }
-}
-
 bool frmStats::writeFile(const QString& name, std::string_view bytes) {
     Hourglass wait;
     if (auto error = WriteFileAtomic(NativePath(name), bytes)) {
-        services::dialogs().message(
-            this, QStringLiteral("%1 could not be saved.\n%2").arg(name, QString::fromLocal8Bit(error->reason.c_str())),
-            MsgIcon::Critical);
+        services::dialogs().message(this, FileErrorText(name + QStringLiteral(" could not be saved."), *error),
+                                    MsgIcon::Critical);
         return false;
     }
     lblStatus->setText(QStringLiteral("Saved %1.").arg(name));
@@ -641,7 +578,8 @@ void frmStats::cmdExport_Click() {
         services::dialogs().message(this, kStatsNothingToExport, MsgIcon::Exclamation);
         return;
     }
-    const QString name = askSaveName(QStringLiteral("Export CSV"), kCsvFilter, Text(kCsvExtension));
+    const QString name =
+        AskSaveName(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, {}}, {.extension = Text(kCsvExtension)}).name;
     if (name.isEmpty()) return;
     writeFile(name, TableCsv(table));
 }
@@ -653,7 +591,8 @@ void frmStats::cmdChart_Click() {
         services::dialogs().message(this, kStatsNoChart, MsgIcon::Exclamation);
         return;
     }
-    const QString name = askSaveName(QStringLiteral("Save Chart"), kPngFilter, kPngExtension);
+    const QString name =
+        AskSaveName(this, {QStringLiteral("Save Chart"), kPngFilter, 1, {}}, {.extension = kPngExtension}).name;
     if (name.isEmpty()) return;
     // Twice the pixels of the screen, so the picture stays sharp when printed.
     constexpr int kScale = 2;
@@ -717,7 +656,7 @@ void frmStats::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmStats::closeEvent(QCloseEvent* event) {
-    if (g_window == this) g_window = nullptr;
+    g_window.release(this);
     run_->stop();
     event->accept();
 }

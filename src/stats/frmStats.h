@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "shell/child_window_qt.h"
+#include "shell/file_picker_qt.h"
 #include "stats/stats_tables.h"
 
 class QChart;
@@ -24,14 +25,13 @@ class QTableView;
 
 namespace orvanta {
 
-class DirListBox;
-class DriveListBox;
-class FileListBox;
 class StatsRun;
 class StatsTableModel;
 struct Statistics;
 
-class frmStats : public ChildWindow {
+// The files to read are chosen with the picker's controls (Label1, Label2,
+// Drive1, Dir1, txtWhichFiles, File1).
+class frmStats : public ChildWindow, public FilePickerControls {
     Q_OBJECT
 public:
     // The tabs, in their order.
@@ -43,13 +43,6 @@ public:
 
     int helpContext() const override;
 
-    // Files to read.
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    DriveListBox* Drive1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    QLineEdit* txtWhichFiles = nullptr;
-    FileListBox* File1 = nullptr;
     QPushButton* cmdRun = nullptr;
     QPushButton* cmdCancel = nullptr;
     QProgressBar* prgRun = nullptr;
@@ -82,9 +75,6 @@ public:
     void cmdChart_Click();
     void cmdPrint_Click();
     void cmdExit_Click();
-    void Drive1_Change(const QString& drive);
-    void Dir1_Change(const QString& path);
-    void txtWhichFiles_Change();
 
     bool running() const;
     // The table of a tab as the user sees it, sorted as shown.
@@ -93,7 +83,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
     void buildFileControls();
@@ -101,7 +91,6 @@ private:
     QWidget* buildPage(Tab tab, QWidget* top = nullptr);
     void buildButtons();
     void setTabOrders();
-    void placeInFrame();
     void selectAllFiles();
     void fillRosterList();
     void updateButtons();
@@ -113,16 +102,14 @@ private:
     void setChart(Tab tab, QChart* chart);
     void clearUnitHistory();
     void clearCoverage();
-    // A file name from the Save dialog, with the overwrite question; empty when cancelled.
-    QString askSaveName(const QString& title, const QString& filter, const QString& extension);
     bool writeFile(const QString& name, std::string_view bytes);
 
+    FilePicker* picker_ = nullptr;
     StatsRun* run_ = nullptr;
     std::array<StatsTableModel*, kTabs> models_{};
     StatsTableModel* otherModel_ = nullptr;
     std::shared_ptr<const Statistics> stats_;
     std::vector<fs::path> files_;  // the files the tables were made from
-    bool placed_ = false;
 };
 
 // The window while it is loaded, else nullptr.

@@ -1,0 +1,31 @@
+#include "shell/form_look_qt.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/ui_qt.h"
+
+namespace orvanta {
+
+void SetFormBackground(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Window, VbColor(kFormBackground));
+    widget->setPalette(colours);
+}
+
+QFont FormFont() { return UiFont(QStringLiteral("MS Sans Serif"), 8.25, true); }
+
+void SetUpForm(QWidget* form, const QString& name, const QString& caption) {
+    form->setObjectName(name);
+    form->setWindowTitle(caption);
+    SetFormBackground(form);
+    form->setFont(FormFont());
+}
+
+void PlaceControl(QWidget* control, const QString& name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    control->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+}  // namespace orvanta
