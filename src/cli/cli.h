@@ -2,6 +2,7 @@
 // orvanta-cli: the report file commands of the program for a shell. Each
 // command takes its arguments (after its own name) and returns the exit code.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,22 @@ void ReportError(std::string_view command, std::string_view text);
 // without; at moves past what was taken.
 std::optional<std::string_view> OptionValue(const Args& args, std::size_t& at, std::string_view shortName,
                                             std::string_view longName, bool& matched);
+
+// "unrecognized option '-x'"; the usage error's exit code.
+int UnknownOption(std::string_view command, std::string_view arg);
+
+// An option that takes a value, and what the usage error calls its value
+// when it is missing ("a file").
+struct ValueOption {
+    std::string_view shortName;
+    std::string_view longName;
+    std::string_view valueName;
+    std::optional<std::string_view>* value;
+};
+// Takes args[at] as one of options: nullopt when it was one, with its value;
+// else the usage error for a missing value or an unknown option.
+std::optional<int> TakeValueOption(std::string_view command, const Args& args, std::size_t& at,
+                                   std::initializer_list<ValueOption> options);
 
 // Walks args from start: "-" and whatever does not start with "-" are
 // operands, and so is everything after "--"; -h and --help show help; any

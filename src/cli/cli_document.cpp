@@ -64,7 +64,7 @@ int RunOsList(const Args& args) {
         if (optionsEnded || arg == "-" || !arg.starts_with('-')) files.push_back(arg);
         else if (arg == "--") optionsEnded = true;
         else if (IsHelp(arg)) return ShowHelp(kOsListHelp);
-        else return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
+        else return UnknownOption(kCommand, arg);
     }
     if (files.empty()) return UsageError(kCommand, "missing file");
     if (files.size() > 1) return UsageError(kCommand, "one file at a time");
@@ -84,14 +84,9 @@ int RunHtml(const Args& args) {
     std::vector<std::string_view> files;
     const auto ended = WalkArguments(
         args, 0, kHtmlHelp, [&](std::string_view file) { files.push_back(file); },
-        [&](std::string_view arg, std::size_t& at) -> std::optional<int> {
-            bool matched = false;
-            if (auto value = OptionValue(args, at, "-t", "--title", matched)) title = value;
-            else if (matched) return UsageError(kCommand, "option '--title' requires a title");
-            else if (auto value = OptionValue(args, at, "-o", "--output", matched)) out = value;
-            else if (matched) return UsageError(kCommand, "option '--output' requires a file");
-            else return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
-            return std::nullopt;
+        [&](std::string_view, std::size_t& at) {
+            return TakeValueOption(kCommand, args, at,
+                                   {{"-t", "--title", "a title", &title}, {"-o", "--output", "a file", &out}});
         });
     if (ended) return *ended;
     if (files.empty()) return UsageError(kCommand, "missing file");

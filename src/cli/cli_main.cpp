@@ -107,6 +107,26 @@ std::optional<std::string_view> OptionValue(const Args& args, std::size_t& at, s
     return std::nullopt;
 }
 
+int UnknownOption(std::string_view command, std::string_view arg) {
+    return UsageError(command, "unrecognized option '" + std::string(arg) + "'");
+}
+
+std::optional<int> TakeValueOption(std::string_view command, const Args& args, std::size_t& at,
+                                   std::initializer_list<ValueOption> options) {
+    const std::string_view arg = args[at];
+    for (const ValueOption& option : options) {
+        bool matched = false;
+        if (auto value = OptionValue(args, at, option.shortName, option.longName, matched)) {
+            *option.value = value;
+            return std::nullopt;
+        }
+        if (matched)
+            return UsageError(command, "option '" + std::string(option.longName) + "' requires " +
+                                           std::string(option.valueName));
+    }
+    return UnknownOption(command, arg);
+}
+
 std::optional<int> WalkArguments(const Args& args, std::size_t start, std::string_view help,
                                  const std::function<void(std::string_view)>& operand,
                                  const std::function<std::optional<int>(std::string_view, std::size_t&)>& option) {

@@ -52,7 +52,7 @@ std::optional<int> ParseReplace(const Args& args, ReplaceArgs& out) {
             out.pairs.push_back({std::string(args[at]), std::string(args[at + 1])});
             at += 2;
         } else {
-            return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
+            return UnknownOption(kCommand, arg);
         }
     }
     if (out.pairs.empty()) return UsageError(kCommand, "missing --pair");

@@ -125,7 +125,7 @@ std::optional<int> ParseSearch(const Args& args, SearchArgs& out) {
             return UsageError(kCommand, "misplaced '" + std::string(arg) +
                                             "': --and and --or join two terms, --not comes right before a term");
         } else {
-            return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
+            return UnknownOption(kCommand, arg);
         }
     }
     if (haveResults && out.results.empty()) return UsageError(kCommand, "the results file name is empty");

@@ -166,7 +166,7 @@ std::optional<int> ParseStats(const Args& args, StatsArgs& out) {
             } else if (matched) {
                 return UsageError(kCommand, "option '--roster' requires a roster file");
             } else {
-                return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
+                return UnknownOption(kCommand, arg);
             }
             return std::nullopt;
         });
@@ -273,12 +273,8 @@ int RunCsv(const Args& args) {
     std::vector<std::string> files;
     const auto ended = WalkArguments(
         args, 0, kCsvHelp, [&](std::string_view file) { files.emplace_back(file); },
-        [&](std::string_view arg, std::size_t& at) -> std::optional<int> {
-            bool matched = false;
-            if (auto value = OptionValue(args, at, "-o", "--output", matched)) out = value;
-            else if (matched) return UsageError(kCommand, "option '--output' requires a file");
-            else return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
-            return std::nullopt;
+        [&](std::string_view, std::size_t& at) {
+            return TakeValueOption(kCommand, args, at, {{"-o", "--output", "a file", &out}});
         });
     if (ended) return *ended;
     if (files.empty()) return UsageError(kCommand, "missing report file");
@@ -313,11 +309,9 @@ int RunRoster(const Args& args) {
     std::vector<std::string_view> names;
     const auto ended = WalkArguments(
         args, 1, kRosterHelp, [&](std::string_view name) { names.push_back(name); },
-        [&](std::string_view arg, std::size_t& at) -> std::optional<int> {
-            bool matched = false;
-            if (action == "export" && (out = OptionValue(args, at, "-o", "--output", matched))) return std::nullopt;
-            if (matched) return UsageError(kCommand, "option '--output' requires a file");
-            return UsageError(kCommand, "unrecognized option '" + std::string(arg) + "'");
+        [&](std::string_view arg, std::size_t& at) {
+            if (action != "export") return std::optional<int>(UnknownOption(kCommand, arg));
+            return TakeValueOption(kCommand, args, at, {{"-o", "--output", "a file", &out}});
         });
     if (ended) return *ended;
 
