@@ -3,17 +3,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <dlfcn.h>
 
 #include "orvanta/config.h"
 #include "platform/dialogs_qt.h"
-#include "app/frmMDI1.h"
 #include "shell/shell_qt.h"
+#include "shell/statistics_module.h"
 
 namespace orvanta {
 namespace {
 
 constexpr char kModuleName[] = "orvanta-statistics.so";
+
+// Loaded once; the module stays loaded while the program runs.
+StatisticsModule* g_module = nullptr;
 
 }  // namespace
 
@@ -27,25 +29,31 @@ QString StatisticsModulePath() {
     return QFileInfo(appDir + QStringLiteral("/" ORVANTA_MODULES_FROM_BIN "/") + name).absoluteFilePath();
 }
 
+void UseStatisticsModule(StatisticsModule* linkedIn) { g_module = linkedIn; }
+
 void OpenStatisticsWindow() {
-    using OpenFunction = void (*)();
-    // A build with the window linked in (the window tests) has the entry
-    // point already.
-    static OpenFunction open = reinterpret_cast<OpenFunction>(dlsym(RTLD_DEFAULT, "orvanta_open_statistics"));
-    if (!open) {
+    if (!g_module) {
         const QString path = StatisticsModulePath();
-        QLibrary module(path);
+        QLibrary library(path);
         // Every symbol is bound at once, so a module that does not fit this
         // program fails here, with a reason, and not at some later click.
-        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (module.load()) open = reinterpret_cast<OpenFunction>(module.resolve("orvanta_open_statistics"));
-        if (!open) {
-            services::dialogs().message(DialogParent(), kStatisticsNotLoaded + QStringLiteral("\n\n") + module.errorString(),
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        QString reason;
+        if (!library.load()) {
+            reason = library.errorString();
+        } else if (auto factory = reinterpret_cast<StatisticsModuleFactory>(library.resolve(kStatisticsModuleFactory))) {
+            g_module = factory();
+        } else {
+            // Qt gives no reason when a symbol is missing.
+            reason = QStringLiteral("%1 has no entry point %2.").arg(path, QLatin1String(kStatisticsModuleFactory));
+        }
+        if (!g_module) {
+            services::dialogs().message(DialogParent(), kStatisticsNotLoaded + QStringLiteral("\n\n") + reason,
                                         MsgIcon::Critical);
             return;
         }
     }
-    open();
+    g_module->openWindow();
 }
 
 }  // namespace orvanta

@@ -1,5 +1,20 @@
-// The statistics module's one entry point, looked up by name when the
-// program first opens the window.
+// The statistics module's entry point, looked up by name when the program
+// first opens the window.
+#include "shell/statistics_module.h"
 #include "stats/frmStats.h"
 
-extern "C" __attribute__((visibility("default"))) void orvanta_open_statistics() { orvanta::OpenStatsWindow(); }
+namespace orvanta {
+namespace {
+
+class StatsModule final : public StatisticsModule {
+public:
+    void openWindow() override { OpenStatsWindow(); }
+};
+
+}  // namespace
+}  // namespace orvanta
+
+extern "C" __attribute__((visibility("default"))) orvanta::StatisticsModule* orvanta_statistics_module() {
+    static orvanta::StatsModule module;
+    return &module;
+}

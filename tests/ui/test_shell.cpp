@@ -21,6 +21,7 @@
 #include "shell/help_qt.h"
 #include "shell/shell_qt.h"
 #include "app/statistics_module_qt.h"
+#include "shell/statistics_module.h"
 #include "test_support.h"
 
 using namespace orvanta;
@@ -319,7 +320,8 @@ void ShellTest::appStyleKeepsTheChosenStyleAndItsIcons() {
 }
 
 // This test program has no statistics window linked in, so F5 loads the
-// module: from a folder without it, and from one where the file is no module.
+// module: from a folder without it, from one where the file is no shared
+// object, and from one where it is a shared library without the factory.
 void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
     UiTestEnv env;
     env.writeSettings();
@@ -328,7 +330,10 @@ void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
     env.start();
     const QString path = modules.path() + QStringLiteral("/orvanta-statistics.so");
     QCOMPARE(StatisticsModulePath(), path);
-    for (const QByteArray& contents : {QByteArray(), QByteArray("not a shared object")}) {
+    QFile plainLibrary(QStringLiteral(PLAIN_LIBRARY));
+    QVERIFY2(plainLibrary.open(QIODevice::ReadOnly), PLAIN_LIBRARY);
+    const QByteArray libraryBytes = plainLibrary.readAll();
+    for (const QByteArray& contents : {QByteArray(), QByteArray("not a shared object"), libraryBytes}) {
         if (!contents.isNull()) env.writeFile(path, contents);
         env.dialogs.messages.clear();
         env.main->findChild<QAction*>(QStringLiteral("mnuSearchStats"))->trigger();
@@ -338,6 +343,9 @@ void ShellTest::statisticsModuleThatCannotBeLoadedIsNamedWithItsReason() {
         QVERIFY2(message.text.contains(path), qPrintable(message.text));
         QCOMPARE(message.icon, MsgIcon::Critical);
         QVERIFY(env.main->findChildren<QMdiSubWindow*>().isEmpty());
+        // The library loads; what it lacks is named.
+        if (contents == libraryBytes)
+            QVERIFY2(message.text.contains(QLatin1String(kStatisticsModuleFactory)), qPrintable(message.text));
     }
     qunsetenv("ORVANTA_MODULE_DIR");
 }

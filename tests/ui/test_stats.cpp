@@ -24,7 +24,9 @@
 #include "platform/file_lists_qt.h"
 #include "roster/roster_file.h"
 #include "app/frmMDI1.h"
+#include "app/statistics_module_qt.h"
 #include "shell/help_qt.h"
+#include "shell/statistics_module.h"
 #include "stats/frmStats.h"
 #include "started_program.h"
 
@@ -114,6 +116,8 @@ struct Session : StartedProgram {
 class StatsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The window is linked into this test program: F5 opens it from here.
+    void initTestCase() { UseStatisticsModule(orvanta_statistics_module()); }
     void opensFromTheSearchMenuWithTheReportFilesSelected();
     void runFillsEveryTableAndChart();
     void patternAndFolderChooseTheFilesAndSelectThemAll();
