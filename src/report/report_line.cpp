@@ -91,7 +91,7 @@ std::string LocomotiveColumns(LineKind kind, const ReportFields& fields, const R
 std::string PadField(std::string_view text, std::size_t width) { return CutOrPad(TrimBlanks(text), width); }
 
 void ApplySequenceRule(SequenceState& state, std::string_view trainSymbol, std::string_view municipality,
-                       std::string_view region) {
+                       std::string_view region, std::string_view date) {
     const std::string_view previous = state.lastTrainSymbol;
     const bool sameTrain = TrimBlanks(previous) == TrimBlanks(trainSymbol);
     // The typed place is cut as the remembered one was, so a municipality
@@ -102,9 +102,13 @@ void ApplySequenceRule(SequenceState& state, std::string_view trainSymbol, std::
         TrimBlanks(state.lastMunicipality) == TrimBlanks(place) && TrimBlanks(state.lastRegion) == TrimBlanks(area);
 
     if (!previous.empty() && !trainSymbol.empty() && sameTrain && samePlace) {
-        // A count at its 16-bit limit stays there rather than turning negative.
-        if (state.consistCount < std::numeric_limits<std::int16_t>::max()) ++state.consistCount;
-        state.sequenceField = TwoDigits(state.consistCount);
+        if (TrimBlanks(state.lastDate) != TrimBlanks(date)) {
+            StartConsist(state, 1, kFirstInConsist);
+        } else {
+            // A count at its 16-bit limit stays there rather than turning negative.
+            if (state.consistCount < std::numeric_limits<std::int16_t>::max()) ++state.consistCount;
+            state.sequenceField = TwoDigits(state.consistCount);
+        }
     } else if (!previous.empty() && sameTrain && !samePlace) {
         StartConsist(state, 1, kFirstInConsist);
     } else if (!sameTrain && !trainSymbol.empty()) {
@@ -118,10 +122,11 @@ void ApplySequenceRule(SequenceState& state, std::string_view trainSymbol, std::
     state.lastTrainSymbol = std::string(trainSymbol);
     state.lastMunicipality = place;
     state.lastRegion = area;
+    state.lastDate = std::string(date);
 }
 
 void ApplySequenceRule(SequenceState& state, const ReportFields& fields) {
-    ApplySequenceRule(state, fields.trainSymbol, fields.municipality, fields.region);
+    ApplySequenceRule(state, fields.trainSymbol, fields.municipality, fields.region, fields.date);
 }
 
 bool IsDefaultRoster(std::string_view rosterFile) { return rosterFile.empty() || rosterFile == kDefaultRoster; }

@@ -30,14 +30,16 @@ struct SequenceState {
     std::string lastTrainSymbol;
     std::string lastMunicipality = std::string(kMunicipalityWidth, ' ');
     std::string lastRegion = std::string(kRegionWidth, ' ');
+    std::string lastDate;
     std::int16_t consistCount = 0;
     std::string sequenceField = "  ";
 };
 
 // Updates state for the next locomotive line from the train symbol (already
-// upper case), municipality and region/junction texts.
+// upper case), municipality, region/junction and date texts. The same train
+// at the same place on another day is another train: its count starts again.
 void ApplySequenceRule(SequenceState& state, std::string_view trainSymbol, std::string_view municipality,
-                       std::string_view region);
+                       std::string_view region, std::string_view date);
 
 enum class LineKind { FromRoster, Manual, TrainSymbolOnly };
 

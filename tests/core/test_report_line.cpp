@@ -134,6 +134,7 @@ struct Sighting {
     std::string state;
     std::string region;
     std::string sequenceField;  // expected in columns 57-58
+    std::string date = "03/27/97";
 };
 
 struct SequenceCase {
@@ -165,6 +166,7 @@ TEST_P(SequenceRuleTest, NumbersTheLocomotivesOfOneTrainAtOnePlace) {
         fields.municipality = s.municipality;
         fields.state = s.state;
         fields.region = s.region;
+        fields.date = s.date;
         ApplySequenceRule(state, fields);
         ++report;
         ASSERT_EQ(state.sequenceField, s.sequenceField) << "report " << report;
@@ -202,25 +204,33 @@ INSTANTIATE_TEST_SUITE_P(
                      {AtSelkirk("TV200", "01"), AtSelkirk("TV200 ", "02")}},
         SequenceCase{"PlaceInOtherLetterCaseStartsAgain",
                      {AtSelkirk("TV200", "01"), {"TV200", "SELKIRK", "NY", "Selkirk Yard", "01"}}},
-        SequenceCase{"NinthAndTenth", Consist(10)}),
+        SequenceCase{"NinthAndTenth", Consist(10)},
+        SequenceCase{"SameTrainAndPlaceNextDayStartsAgain",
+                     {AtSelkirk("TV200", "01"), AtSelkirk("TV200", "02"),
+                      {"TV200", "Selkirk", "NY", "Selkirk Yard", "01", "03/28/97"},
+                      {"TV200", "Selkirk", "NY", "Selkirk Yard", "02", "03/28/97"}}},
+        SequenceCase{"DateWithBlanksAtItsEndsContinues",
+                     {AtSelkirk("TV200", "01"), {"TV200", "Selkirk", "NY", "Selkirk Yard", "02", " 03/27/97 "}}},
+        SequenceCase{"AnotherDateWithoutATrainShowsBlanks",
+                     {AtSelkirk("", "  "), {"", "Selkirk", "NY", "Selkirk Yard", "  ", "03/28/97"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SequenceRule, HundredthLocomotiveKeepsTheFirstTwoDigits) {
     SequenceState state;
-    for (int n = 0; n < 99; ++n) ApplySequenceRule(state, "TV200", "Selkirk", "Selkirk Yard");
+    for (int n = 0; n < 99; ++n) ApplySequenceRule(state, "TV200", "Selkirk", "Selkirk Yard", "03/27/97");
     EXPECT_EQ(state.sequenceField, "99");
-    ApplySequenceRule(state, "TV200", "Selkirk", "Selkirk Yard");
+    ApplySequenceRule(state, "TV200", "Selkirk", "Selkirk Yard", "03/27/97");
     EXPECT_EQ(state.consistCount, 100);
     EXPECT_EQ(state.sequenceField, "10");
 }
 
 TEST(SequenceRule, RemembersThePlaceCutToItsColumns) {
     SequenceState state;
-    ApplySequenceRule(state, "TV200", "  North Platte", "Bailey Yard East End");
+    ApplySequenceRule(state, "TV200", "  North Platte", "Bailey Yard East End", "03/27/97");
     EXPECT_EQ(state.lastTrainSymbol, "TV200");
     EXPECT_EQ(state.lastMunicipality, "  North Pl");
     EXPECT_EQ(state.lastRegion, "Bailey Yard E");
-    ApplySequenceRule(state, "", "Elmira", "");
+    ApplySequenceRule(state, "", "Elmira", "", "03/27/97");
     EXPECT_EQ(state.lastMunicipality, "Elmira    ");
     EXPECT_EQ(state.lastRegion, std::string(13, ' '));
 }

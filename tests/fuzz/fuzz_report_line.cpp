@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     step(f.trainSymbol, f.municipality, f.region, "sequence after the form's fields");
     for (std::size_t i = kFirstStepPart; i < parts.size(); i += 3) {
         const std::string train = part(i), municipality = part(i + 1), region = part(i + 2);
-        ApplySequenceRule(state, train, municipality, region);
+        ApplySequenceRule(state, train, municipality, region, f.date);
         step(train, municipality, region,
              "sequence after " + Show(train) + " at " + Show(municipality) + " / " + Show(region) + ", starting at " +
                  Show(startCount));
