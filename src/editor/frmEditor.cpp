@@ -573,6 +573,13 @@ void NewDocument() {
 }
 
 void OpenCurrentFile() {
+    // The month's file is the root folder's, also while the report entry
+    // form has made the roster folder the current one.
+    struct BackAfterwards {
+        QString folder = QDir::currentPath();
+        ~BackAfterwards() { QDir::setCurrent(folder); }
+    } back;
+    QDir::setCurrent(RootFolder());
     const QDate today = services::clock().now().date();
     const std::string name = CurrentReportFileName(today.year(), today.month());
     const fs::path here = fs::current_path();

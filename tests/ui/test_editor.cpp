@@ -45,6 +45,7 @@ private Q_SLOTS:
     void iconsFollowTheKindOfFile_data();
     void iconsFollowTheKindOfFile();
     void openCurrentFileCreatesThisMonthsFile();
+    void openCurrentFileIsTheRootFoldersWhileTheRosterFolderIsCurrent();
     void savedFileReopensWithTheSameBytes();
     void saveUntitledAsksForANameAndRenamesTheWindow();
     void overwriteAnsweredNoAsksAgainOrKeepsTheName();
@@ -239,6 +240,23 @@ void EditorTest::openCurrentFileCreatesThisMonthsFile() {
     p.write(QStringLiteral("REC9703.TXT"), "03/01/97 line\r\n");
     p.key(Qt::Key_F2);
     QCOMPARE(Text(p.active()), QStringLiteral("03/01/97 line\n"));
+}
+
+void EditorTest::openCurrentFileIsTheRootFoldersWhileTheRosterFolderIsCurrent() {
+    Program p;
+    // The report entry form makes the roster folder current while it is open.
+    QVERIFY(QDir(p.env.root()).mkpath(QStringLiteral("ROS")));
+    QVERIFY(QDir::setCurrent(p.path(QStringLiteral("ROS"))));
+    p.key(Qt::Key_F2);
+    QVERIFY(QFile::exists(p.path(QStringLiteral("REC9703.TXT"))));
+    QVERIFY(!QFile::exists(p.path(QStringLiteral("ROS/REC9703.TXT"))));
+    auto* doc = qobject_cast<frmEditor*>(p.active());
+    QVERIFY(doc);
+    QCOMPARE(doc->windowTitle(), QStringLiteral("REC9703.TXT"));
+    QCOMPARE(QFileInfo(doc->fileName()).absoluteFilePath(),
+             QFileInfo(p.path(QStringLiteral("REC9703.TXT"))).absoluteFilePath());
+    // The form goes on in the roster folder.
+    QCOMPARE(QDir::currentPath(), QDir(p.path(QStringLiteral("ROS"))).absolutePath());
 }
 
 void EditorTest::savedFileReopensWithTheSameBytes() {
