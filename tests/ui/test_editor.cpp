@@ -467,7 +467,8 @@ void EditorTest::characterWithoutACodeIsNotSaved() {
     p.key(Qt::Key_Down);
     p.type(QStringLiteral("x"));
     // A Cyrillic keyboard's letter.
-    QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_L, QStringLiteral("\u0414"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_L, QStringLiteral("\u0414"),
+                        Qt::NoModifier);
     QCOMPARE(Text(doc), QStringLiteral("ab\nx\u0414cd\n"));
     p.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(p.env.dialogs.messages.size(), 1);
@@ -515,17 +516,21 @@ void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
 void EditorTest::clipboardCommands() {
     Program p;
     frmEditor* doc = p.open(QStringLiteral("c.txt"), "one two");
-    QVERIFY(!Named<QAction>(doc, "mnuEdit", 0)->isEnabled());
-    QVERIFY(!Named<QAction>(doc, "mnuEdit", 1)->isEnabled());
-    QVERIFY(!Named<QAction>(doc, "mnuDay")->isEnabled());
-    QVERIFY(Named<QAction>(doc, "mnuEdit", 2)->isEnabled());
+    QAction* cut = Named<QAction>(doc, "mnuEdit", 0);
+    QAction* copy = Named<QAction>(doc, "mnuEdit", 1);
+    QAction* paste = Named<QAction>(doc, "mnuEdit", 2);
+    QAction* day = Named<QAction>(doc, "mnuDay");
+    QVERIFY(!cut->isEnabled());
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!day->isEnabled());
+    QVERIFY(paste->isEnabled());
     // Selecting from the keyboard enables them; moving the cursor off disables them.
     p.key(Qt::Key_Right, Qt::ShiftModifier);
-    QVERIFY(Named<QAction>(doc, "mnuDay")->isEnabled() && Named<QAction>(doc, "mnuEdit", 0)->isEnabled());
+    QVERIFY(day->isEnabled() && cut->isEnabled());
     p.key(Qt::Key_Right);
-    QVERIFY(!Named<QAction>(doc, "mnuDay")->isEnabled() && !Named<QAction>(doc, "mnuEdit", 1)->isEnabled());
+    QVERIFY(!day->isEnabled() && !copy->isEnabled());
     p.select(0, 3);
-    QVERIFY(Named<QAction>(doc, "mnuEdit", 0)->isEnabled() && Named<QAction>(doc, "mnuEdit", 1)->isEnabled() && Named<QAction>(doc, "mnuDay")->isEnabled());
+    QVERIFY(cut->isEnabled() && copy->isEnabled() && day->isEnabled());
 
     p.key(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
@@ -536,7 +541,7 @@ void EditorTest::clipboardCommands() {
     p.key(Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
     QCOMPARE(Text(doc), QStringLiteral("one "));
-    QVERIFY(!Named<QAction>(doc, "mnuEdit", 0)->isEnabled());
+    QVERIFY(!cut->isEnabled());
 
     QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
     p.key(Qt::Key_V, Qt::ControlModifier);
@@ -628,7 +633,8 @@ void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
     QVERIFY(first->Saved);
 
     frmEditor* second = p.newDocument();
-    QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().family(), Named<DocumentEdit>(first, "txtEdit")->font().family());
+    QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().family(),
+             Named<DocumentEdit>(first, "txtEdit")->font().family());
     QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().pointSize(), 10);
     QVERIFY(Named<DocumentEdit>(second, "txtEdit")->font().bold());
 
@@ -715,7 +721,9 @@ void EditorTest::htmlExportCancelled() {
     Program p;
     const QString report = p.path(QStringLiteral("r.txt"));
     frmEditor* doc = p.open(QStringLiteral("r.txt"), "03/15/97 x\r\n");
-    for (QChar c : edit) QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (QChar c : edit)
+        QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     QCOMPARE(doc->Saved, edit.isEmpty());
     p.select(4, 3);
     const QString text = Text(doc);

@@ -261,29 +261,35 @@ void ReplaceTest::dialogLayouts() {
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     frmReplace* dialog = FindDialog();
     QVERIFY(dialog);
+    QLineEdit* find = Named<QLineEdit>(dialog, "txtSR", 0);
+    QLineEdit* with = Named<QLineEdit>(dialog, "txtSR", 1);
+    QLabel* withLabel = Named<QLabel>(dialog, "lblSR", 1);
+    QCheckBox* caseSensitive = Named<QCheckBox>(dialog, "chkCaseSens");
+    QCheckBox* verify = Named<QCheckBox>(dialog, "chkVerify");
+    QPushButton* ok = Named<QPushButton>(dialog, "cmdSearch");
+    QPushButton* close = Named<QPushButton>(dialog, "cmdExit");
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find & Replace"));
     QCOMPARE(dialog->tag, QStringLiteral("Untitled"));
-    QCOMPARE(Named<QLineEdit>(dialog, "txtSR", 0)->text(), QStringLiteral("Elmira"));
-    QCOMPARE(Named<QLineEdit>(dialog, "txtSR", 0)->selectedText(), QStringLiteral("Elmira"));
-    QVERIFY(Named<QLineEdit>(dialog, "txtSR", 1)->isVisible() && Named<QCheckBox>(dialog, "chkVerify")->isVisible() && Named<QLabel>(dialog, "lblSR", 1)->isVisible());
+    QCOMPARE(find->text(), QStringLiteral("Elmira"));
+    QCOMPARE(find->selectedText(), QStringLiteral("Elmira"));
+    QVERIFY(with->isVisible() && verify->isVisible() && withLabel->isVisible());
     QCOMPARE(dialog->height(), Twips(2850));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(dialog->x(), screen.width() / 2 - dialog->width() / 2);
     QCOMPARE(dialog->y(), screen.height() / 2 - dialog->height() / 2);
-    QVERIFY(Named<QPushButton>(dialog, "cmdSearch")->isDefault());
-    QCOMPARE(Named<QPushButton>(dialog, "cmdSearch")->text(), QStringLiteral("&OK"));
-    QCOMPARE(Named<QPushButton>(dialog, "cmdExit")->text(), QStringLiteral("&Close"));
-    QCOMPARE(Named<QCheckBox>(dialog, "chkCaseSens")->text(), QStringLiteral("&Case Sensitive"));
-    QCOMPARE(Named<QCheckBox>(dialog, "chkVerify")->text(), QStringLiteral("&Verify before Replacing"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
+    QCOMPARE(close->text(), QStringLiteral("&Close"));
+    QCOMPARE(caseSensitive->text(), QStringLiteral("&Case Sensitive"));
+    QCOMPARE(verify->text(), QStringLiteral("&Verify before Replacing"));
 
     QApplication::setActiveWindow(dialog);
-    QTest::keyClick(Named<QLineEdit>(dialog, "txtSR", 0), Qt::Key_F1);
+    QTest::keyClick(find, Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 500);
 
     // Tab order: find text, Case Sensitive, replacement, Verify, OK, Close.
-    QWidget* expected[] = {Named<QCheckBox>(dialog, "chkCaseSens"), Named<QLineEdit>(dialog, "txtSR", 1), Named<QCheckBox>(dialog, "chkVerify"), Named<QPushButton>(dialog, "cmdSearch"),
-                           Named<QPushButton>(dialog, "cmdExit"), Named<QLineEdit>(dialog, "txtSR", 0)};
-    QWidget* at = Named<QLineEdit>(dialog, "txtSR", 0);
+    QWidget* expected[] = {caseSensitive, with, verify, ok, close, find};
+    QWidget* at = find;
     for (QWidget* next : expected) {
         at = at->nextInFocusChain();
         while (!(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
@@ -294,16 +300,16 @@ void ReplaceTest::dialogLayouts() {
     p.press(doc, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(FindDialog(), dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find"));
-    QVERIFY(!Named<QLineEdit>(dialog, "txtSR", 1)->isVisible() && !Named<QCheckBox>(dialog, "chkVerify")->isVisible() && !Named<QLabel>(dialog, "lblSR", 1)->isVisible());
+    QVERIFY(!with->isVisible() && !verify->isVisible() && !withLabel->isVisible());
     QVERIFY(dialog->height() < Twips(2850));
-    QCOMPARE(Named<QPushButton>(dialog, "cmdSearch")->geometry().bottom() + 1, dialog->height() - Twips(80));
-    QCOMPARE(Named<QPushButton>(dialog, "cmdSearch")->x(), Twips(120));
-    QVERIFY(Named<QPushButton>(dialog, "cmdExit")->x() > Named<QPushButton>(dialog, "cmdSearch")->geometry().right());
-    QVERIFY(Named<QPushButton>(dialog, "cmdSearch")->geometry().top() > Named<QCheckBox>(dialog, "chkCaseSens")->geometry().bottom());
+    QCOMPARE(ok->geometry().bottom() + 1, dialog->height() - Twips(80));
+    QCOMPARE(ok->x(), Twips(120));
+    QVERIFY(close->x() > ok->geometry().right());
+    QVERIFY(ok->geometry().top() > caseSensitive->geometry().bottom());
     // ...which Find and Replace leaves as it is: OK runs a plain find.
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find"));
-    Named<QLineEdit>(dialog, "txtSR", 1)->setText(QStringLiteral("X"));
+    with->setText(QStringLiteral("X"));
     p.ok();
     QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), QStringLiteral("03/15/97 Elmira"));
     QVERIFY(Named<QAction>(doc, "mnuFindNext")->isEnabled());

@@ -236,18 +236,20 @@ void ReportFormTest::formShowsEveryControlInItsPlace() {
             QVERIFY2(button->sizeHint().width() <= button->width(), c.name);
         }
     }
-    QVERIFY(!Named<QLineEdit>(form, "txtModel")->isEnabled() && !Named<QComboBox>(form, "cboBuiltBy")->isEnabled() && !Named<QLineEdit>(form, "txtBuiltDate")->isEnabled());
-    QCOMPARE(ListOf(Named<QComboBox>(form, "cboBuiltBy")), (QStringList{"ABB", "ALCo", "ASEA", "ATSF", "CR", "EMD", "GE", "MK",
-                                                     "Paducah", "Republic"}));
+    QVERIFY(!Named<QLineEdit>(form, "txtModel")->isEnabled() && !Named<QComboBox>(form, "cboBuiltBy")->isEnabled() &&
+            !Named<QLineEdit>(form, "txtBuiltDate")->isEnabled());
+    QCOMPARE(ListOf(Named<QComboBox>(form, "cboBuiltBy")),
+             (QStringList{"ABB", "ALCo", "ASEA", "ATSF", "CR", "EMD", "GE", "MK", "Paducah", "Republic"}));
     QCOMPARE(Named<QComboBox>(form, "cboBuiltBy")->currentText(), QString());
 
     const QStringList headings{"Report Information", "Locomotive Information", "Locomotive Model / Make Information"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(Named<QLabel>(form, "lblHeading", i)->text(), headings[i]);
-        QCOMPARE(Named<QLabel>(form, "lblHeading", i)->font().pointSizeF(), 16.5);
-        QVERIFY(!Named<QLabel>(form, "lblHeading", i)->font().bold());
-        QCOMPARE(QFontInfo(Named<QLabel>(form, "lblHeading", i)->font()).styleHint(), QFont::Serif);
-        QVERIFY(showsWhole(Named<QLabel>(form, "lblHeading", i), headings[i], 0));
+        QLabel* heading = Named<QLabel>(form, "lblHeading", i);
+        QCOMPARE(heading->text(), headings[i]);
+        QCOMPARE(heading->font().pointSizeF(), 16.5);
+        QVERIFY(!heading->font().bold());
+        QCOMPARE(QFontInfo(heading->font()).styleHint(), QFont::Serif);
+        QVERIFY(showsWhole(heading, headings[i], 0));
     }
     const int lineYs[] = {2505, 3705, 4830};
     for (int i = 0; i < 3; ++i) {
@@ -301,8 +303,8 @@ void ReportFormTest::loadingFillsTheListsAndDefaults() {
         QCOMPARE(ListOf(Named<QComboBox>(form, "cboPS")), (QStringList{"(Operation Lifesaver", "(B&O)"}));
         QCOMPARE(ListOf(Named<QComboBox>(form, "cboRos")), (QStringList{"MIXED.ROS", "LEASED-UNITS"}));
     } else {
-        for (QComboBox* box : {Named<QComboBox>(form, "cboCity"), Named<QComboBox>(form, "cboState"), Named<QComboBox>(form, "cboArea"), Named<QComboBox>(form, "cboPS"), Named<QComboBox>(form, "cboRos")})
-            QCOMPARE(box->count(), 0);
+        for (const char* name : {"cboCity", "cboState", "cboArea", "cboPS", "cboRos"})
+            QCOMPARE(Named<QComboBox>(form, name)->count(), 0);
     }
     // The favourites came from the root folder; the roster folder is now current.
     QCOMPARE(QDir::currentPath(), QDir(s.rosterFolder()).canonicalPath());
@@ -648,8 +650,8 @@ void ReportFormTest::notFoundYesWritesTheTypedInformation() {
     QCOMPARE(question.buttons, MsgButtons::YesNo);
     QCOMPARE(question.defaultButton.value_or(MsgResult::Yes), MsgResult::Yes);
     QCOMPARE(s.text(), QString());
-    for (QWidget* box : {static_cast<QWidget*>(Named<QLineEdit>(form, "txtModel")), static_cast<QWidget*>(Named<QComboBox>(form, "cboBuiltBy")),
-                         static_cast<QWidget*>(Named<QLineEdit>(form, "txtBuiltDate"))}) {
+    for (const char* name : {"txtModel", "cboBuiltBy", "txtBuiltDate"}) {
+        QWidget* box = Named<QWidget>(form, name);
         QVERIFY(box->isEnabled());
         QVERIFY(box->focusPolicy() & Qt::TabFocus);
     }
@@ -664,8 +666,8 @@ void ReportFormTest::notFoundYesWritesTheTypedInformation() {
     s.key(Qt::Key_Return);
     QCOMPARE(s.messages().size(), 1);
     QCOMPARE(s.text(), kSelkirk + QStringLiteral("01 CR 9999   C40-8W  GE     1990         DPU "));
-    for (QWidget* box : {static_cast<QWidget*>(Named<QLineEdit>(form, "txtModel")), static_cast<QWidget*>(Named<QComboBox>(form, "cboBuiltBy")),
-                         static_cast<QWidget*>(Named<QLineEdit>(form, "txtBuiltDate"))}) {
+    for (const char* name : {"txtModel", "cboBuiltBy", "txtBuiltDate"}) {
+        QWidget* box = Named<QWidget>(form, name);
         QVERIFY(!box->isEnabled());
         QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
     }
@@ -749,11 +751,11 @@ void ReportFormTest::clearEmptiesTheReportBoxes() {
     Named<QCheckBox>(form, "chkRadio")->setChecked(true);
     Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED.ROS"));
     QTest::mouseClick(Named<QPushButton>(form, "cmdClear"), Qt::LeftButton);
-    for (QLineEdit* box : {Named<QLineEdit>(form, "txtDate"), Named<QLineEdit>(form, "txtNotes1"), Named<QLineEdit>(form, "txtNotes2"), Named<QLineEdit>(form, "txtPhoto"), Named<QLineEdit>(form, "txtRep"),
-                           Named<QLineEdit>(form, "txtRoadN"), Named<QLineEdit>(form, "txtTime"), Named<QLineEdit>(form, "txtTrSym")})
-        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    for (QComboBox* box : {Named<QComboBox>(form, "cboArea"), Named<QComboBox>(form, "cboCity"), Named<QComboBox>(form, "cboState"), Named<QComboBox>(form, "cboPS")})
-        QVERIFY2(box->currentText().isEmpty(), qPrintable(box->objectName()));
+    for (const char* name :
+         {"txtDate", "txtNotes1", "txtNotes2", "txtPhoto", "txtRep", "txtRoadN", "txtTime", "txtTrSym"})
+        QVERIFY2(Named<QLineEdit>(form, name)->text().isEmpty(), name);
+    for (const char* name : {"cboArea", "cboCity", "cboState", "cboPS"})
+        QVERIFY2(Named<QComboBox>(form, name)->currentText().isEmpty(), name);
     QVERIFY(!Named<QCheckBox>(form, "chkRadio")->isChecked());
     QVERIFY(Named<QCheckBox>(form, "chkToday")->isChecked());
     QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("MIXED.ROS"));

@@ -336,7 +336,8 @@ void SearchTest::twoTermQuerySavedToFile() {
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("sd40.txt"))));
     QCOMPARE(s.documents().size(), 1);
     QCOMPARE(s.documents().first()->windowTitle(), QStringLiteral("SD40.TXT"));
-    QVERIFY(Named<DocumentEdit>(s.documents().first(), "txtEdit")->toPlainText().endsWith(QStringLiteral("CSXT 7720 SD40-2\n")));
+    QVERIFY(Named<DocumentEdit>(s.documents().first(), "txtEdit")->toPlainText().endsWith(
+        QStringLiteral("CSXT 7720 SD40-2\n")));
 }
 
 void SearchTest::runClearsTheQueryButKeepsTheFiles() {
