@@ -42,9 +42,36 @@ public:
     std::optional<std::size_t> appendReportLine(std::string_view line) override;
     void focusReport() override;
 
-    DocumentEdit* txtEdit = nullptr;
     bool Saved = true;
     bool TextLoaded = false;
+
+    // False when a file could not be written: the document stays modified.
+    bool mnuSave_Click(int index);
+    // The report lines as a CSV file for spreadsheets; the document is not changed.
+    void mnuExportCsv_Click();
+    void mnuClose_Click();
+    void mnuPrint_Click(int index);
+    void mnuPrintAdvice_Click();
+    void mnuFontSel_Click();
+    void mnuEdit_Click(int index);
+    void mnuFind_Click();
+    void mnuFindNext_Click();
+    void mnuFindReplace_Click();
+    void mnuReport_Click();
+    void mnuOS_Click();
+    void mnuDay_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Opening focuses the text box; the find dialog's search selects in it
+    // and sets Find Next.
+    friend frmEditor* OpenDocumentWindow(const QString& name);
+    friend void OpenFindDialog(frmEditor* document, bool replace);
+    friend void FindReplace(const QString& mode);
+
+    DocumentEdit* txtEdit = nullptr;
 
     QMenu* mnuF = nullptr;
     std::array<QAction*, 3> mnuSave{};
@@ -69,26 +96,6 @@ public:
     QAction* mnuT = nullptr;
     QAction* mnuA = nullptr;
 
-    // False when a file could not be written: the document stays modified.
-    bool mnuSave_Click(int index);
-    // The report lines as a CSV file for spreadsheets; the document is not changed.
-    void mnuExportCsv_Click();
-    void mnuClose_Click();
-    void mnuPrint_Click(int index);
-    void mnuPrintAdvice_Click();
-    void mnuFontSel_Click();
-    void mnuEdit_Click(int index);
-    void mnuFind_Click();
-    void mnuFindNext_Click();
-    void mnuFindReplace_Click();
-    void mnuReport_Click();
-    void mnuOS_Click();
-    void mnuDay_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void buildMenus();
     void applyEnablingRule();
     void txtEdit_Change();

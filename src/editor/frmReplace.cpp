@@ -42,11 +42,11 @@ frmEditor* TargetWindow(const std::u16string& caption) {
     return qobject_cast<frmEditor*>(FindChildByCaption(QString::fromStdU16String(caption)));
 }
 
-void Select(frmEditor* document, int start, int length) {
-    QTextCursor cursor = document->txtEdit->textCursor();
+void Select(DocumentEdit* box, int start, int length) {
+    QTextCursor cursor = box->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    document->txtEdit->setTextCursor(cursor);
+    box->setTextCursor(cursor);
 }
 
 void UnloadDialog() {
@@ -196,7 +196,7 @@ void FindReplace(const QString& mode) {
         const auto found = FindFrom(text, search.FindText, search.FindStart, search.FindCompare);
         if (!found) break;
         const int length = static_cast<int>(search.FindText.size());
-        Select(document, *found - 1, length);
+        Select(document->txtEdit, *found - 1, length);
         search.FindStart = *found + 1;
         if (!replacing) {
             if (findNext) return;

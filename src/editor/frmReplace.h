@@ -25,14 +25,6 @@ public:
     // The caption of the document window the dialog works for.
     QString tag;
 
-    std::array<QLabel*, 2> lblSR{};
-    std::array<QLineEdit*, 2> txtSR{};
-    QCheckBox* chkCaseSens = nullptr;
-    QCheckBox* chkVerify = nullptr;
-    std::array<QFrame*, 2> Line1{};
-    QPushButton* cmdSearch = nullptr;
-    QPushButton* cmdExit = nullptr;
-
     void useFindLayout();
     bool findLayout() const;
 
@@ -43,6 +35,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Opening fills and focuses the find box; the search reads the boxes.
+    friend void OpenFindDialog(frmEditor* document, bool replace);
+    friend void FindReplace(const QString& mode);
+
+    std::array<QLabel*, 2> lblSR{};
+    std::array<QLineEdit*, 2> txtSR{};
+    QCheckBox* chkCaseSens = nullptr;
+    QCheckBox* chkVerify = nullptr;
+    std::array<QFrame*, 2> Line1{};
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdExit = nullptr;
 };
 
 // The dialog while it is loaded, else nullptr.

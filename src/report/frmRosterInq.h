@@ -42,6 +42,15 @@ public:
     void cmdExit_Click();
     void chkToday_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void firstShown() override;
+
+private:
+    // Opening the form focuses the date box.
+    friend frmRosterInq* OpenReportForm(const QString& targetCaption);
+
     QLabel* lblDate = nullptr;
     QLineEdit* txtDate = nullptr;
     QCheckBox* chkToday = nullptr;
@@ -82,12 +91,6 @@ public:
     std::array<QLabel*, 3> lblHeading{};
     std::array<QFrame*, 3> Line1{};
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void firstShown() override;
-
-private:
     void buildControls();
     void loadFavourites();
     void enterRosterFolder();

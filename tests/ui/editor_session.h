@@ -8,21 +8,24 @@
 #include "editor/document_edit_qt.h"
 #include "editor/frmEditor.h"
 #include "app/frmMDI1.h"
+#include "named_control.h"
 #include "started_program.h"
 
 namespace orvanta {
 
 struct EditorSession : StartedProgram {
     frmEditor* active() const { return qobject_cast<frmEditor*>(main->activeChild()); }
+    // The active document's text box.
+    DocumentEdit* textBox() const { return Named<DocumentEdit>(active(), QStringLiteral("txtEdit")); }
 
     // A key the way the user presses it in the main window, which a dialog
     // of the program may have left inactive.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         activate();
-        QWidget* target = active() ? static_cast<QWidget*>(active()->txtEdit) : main;
+        QWidget* target = active() ? static_cast<QWidget*>(textBox()) : main;
         QTest::keyClick(target, key, modifiers);
     }
-    void type(const QString& text) { QTest::keyClicks(active()->txtEdit, text); }
+    void type(const QString& text) { QTest::keyClicks(textBox(), text); }
 
     frmEditor* open(const QString& name, const QByteArray& bytes) {
         write(name, bytes);
@@ -43,15 +46,15 @@ struct EditorSession : StartedProgram {
         return doc;
     }
     void select(int start, int length) {
-        QTextCursor cursor = active()->txtEdit->textCursor();
+        QTextCursor cursor = textBox()->textCursor();
         cursor.setPosition(start);
         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        active()->txtEdit->setTextCursor(cursor);
+        textBox()->setTextCursor(cursor);
     }
     void selectAll() {
-        QTextCursor cursor = active()->txtEdit->textCursor();
+        QTextCursor cursor = textBox()->textCursor();
         cursor.select(QTextCursor::Document);
-        active()->txtEdit->setTextCursor(cursor);
+        textBox()->setTextCursor(cursor);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/command_line_qt.h"
 #include "app/frmMDI1.h"
+#include "named_control.h"
 #include "started_program.h"
 
 using namespace orvanta;
@@ -60,8 +61,8 @@ void CommandLineTest::opensReportFilesAndTheFirstRosterInTheOrderGiven() {
     auto* april = qobject_cast<frmEditor*>(children[2]);
     QVERIFY(march && roster && april);
     QCOMPARE(march->windowTitle(), elsewhere + QStringLiteral("/REC9703.TXT"));
-    QCOMPARE(march->txtEdit->toPlainText(), QStringLiteral("03/15/97 Elmira\nsecond\n"));
-    QCOMPARE(april->txtEdit->toPlainText(), QStringLiteral("04/01/97 Corning\n"));
+    QCOMPARE(Named<DocumentEdit>(march, "txtEdit")->toPlainText(), QStringLiteral("03/15/97 Elmira\nsecond\n"));
+    QCOMPARE(Named<DocumentEdit>(april, "txtEdit")->toPlainText(), QStringLiteral("04/01/97 Corning\n"));
     const QString crPath = elsewhere + QStringLiteral("/rosters/CR.ros");
     QCOMPARE(roster->fileName(), crPath);
     QCOMPARE(roster->windowTitle(), kRosterFileCaption + crPath);
@@ -84,7 +85,7 @@ void CommandLineTest::aReportFileNotThereYetOpensEmptyUnderItsName() {
     auto* doc = qobject_cast<frmEditor*>(children[0]);
     QVERIFY(doc);
     QCOMPARE(doc->fileName(), name);
-    QCOMPARE(doc->txtEdit->toPlainText(), QString());
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), QString());
     QVERIFY(!QFile::exists(name));
     QVERIFY(p.env.dialogs.messages.isEmpty());
 }

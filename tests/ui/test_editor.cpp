@@ -29,7 +29,7 @@ namespace {
 
 using Program = EditorSession;
 
-QString Text(frmEditor* doc) { return doc->txtEdit->toPlainText(); }
+QString Text(frmEditor* doc) { return Named<DocumentEdit>(doc, "txtEdit")->toPlainText(); }
 
 }  // namespace
 
@@ -184,7 +184,7 @@ void EditorTest::aBareNameIsSavedWhereItWasOpened() {
     // The report entry form makes the roster folder current while it is open.
     QVERIFY(QDir(p.env.root()).mkpath(QStringLiteral("ROS")));
     QVERIFY(QDir::setCurrent(p.path(QStringLiteral("ROS"))));
-    doc->txtEdit->moveCursor(QTextCursor::End);
+    Named<DocumentEdit>(doc, "txtEdit")->moveCursor(QTextCursor::End);
     p.type(QStringLiteral("second"));
     QVERIFY(doc->mnuSave_Click(0));
     QVERIFY(QDir::setCurrent(p.env.root()));
@@ -485,7 +485,8 @@ void EditorTest::characterWithoutACodeIsNotSaved() {
     p.key(Qt::Key_Down);
     p.type(QStringLiteral("x"));
     // A Cyrillic keyboard's letter.
-    QTest::sendKeyEvent(QTest::Click, doc->txtEdit, Qt::Key_L, QStringLiteral("\u0414"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_L, QStringLiteral("\u0414"),
+                        Qt::NoModifier);
     QCOMPARE(Text(doc), QStringLiteral("ab\nx\u0414cd\n"));
     p.key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(p.env.dialogs.messages.size(), 1);
@@ -503,7 +504,7 @@ void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
     Program p;
     // 65,531 characters and one line break: 65,533 bytes once saved without its final line end.
     frmEditor* doc = p.open(QStringLiteral("full.txt"), QByteArray(65000, 'x') + "\r\n" + QByteArray(531, 'y'));
-    QCOMPARE(doc->txtEdit->storedSize(), std::size_t(65533));
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->storedSize(), std::size_t(65533));
     const QString before = Text(doc);
     QApplication::clipboard()->setText(QStringLiteral("z"));
     p.key(Qt::Key_End, Qt::ControlModifier);
@@ -533,17 +534,21 @@ void EditorTest::editsThatWouldOverfillTheDocumentAreRefused() {
 void EditorTest::clipboardCommands() {
     Program p;
     frmEditor* doc = p.open(QStringLiteral("c.txt"), "one two");
-    QVERIFY(!doc->mnuEdit[0]->isEnabled());
-    QVERIFY(!doc->mnuEdit[1]->isEnabled());
-    QVERIFY(!doc->mnuDay->isEnabled());
-    QVERIFY(doc->mnuEdit[2]->isEnabled());
+    QAction* cut = Named<QAction>(doc, "mnuEdit", 0);
+    QAction* copy = Named<QAction>(doc, "mnuEdit", 1);
+    QAction* paste = Named<QAction>(doc, "mnuEdit", 2);
+    QAction* day = Named<QAction>(doc, "mnuDay");
+    QVERIFY(!cut->isEnabled());
+    QVERIFY(!copy->isEnabled());
+    QVERIFY(!day->isEnabled());
+    QVERIFY(paste->isEnabled());
     // Selecting from the keyboard enables them; moving the cursor off disables them.
     p.key(Qt::Key_Right, Qt::ShiftModifier);
-    QVERIFY(doc->mnuDay->isEnabled() && doc->mnuEdit[0]->isEnabled());
+    QVERIFY(day->isEnabled() && cut->isEnabled());
     p.key(Qt::Key_Right);
-    QVERIFY(!doc->mnuDay->isEnabled() && !doc->mnuEdit[1]->isEnabled());
+    QVERIFY(!day->isEnabled() && !copy->isEnabled());
     p.select(0, 3);
-    QVERIFY(doc->mnuEdit[0]->isEnabled() && doc->mnuEdit[1]->isEnabled() && doc->mnuDay->isEnabled());
+    QVERIFY(cut->isEnabled() && copy->isEnabled() && day->isEnabled());
 
     p.key(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
@@ -554,7 +559,7 @@ void EditorTest::clipboardCommands() {
     p.key(Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("two"));
     QCOMPARE(Text(doc), QStringLiteral("one "));
-    QVERIFY(!doc->mnuEdit[0]->isEnabled());
+    QVERIFY(!cut->isEnabled());
 
     QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
     p.key(Qt::Key_V, Qt::ControlModifier);
@@ -584,7 +589,7 @@ void EditorTest::printSendsTheSelectionOrTheWholeText() {
     frmEditor* doc = p.open(QStringLiteral("p.txt"), "03/15/97 A\r\n03/15/97 B\r\n");
     if (selection) p.select(3, 10);
     p.env.dialogs.printAnswers << choice;
-    if (setup) doc->mnuPrint[1]->trigger();
+    if (setup) Named<QAction>(doc, "mnuPrint", 1)->trigger();
     else p.key(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(p.env.dialogs.printRequests.size(), 1);
     QCOMPARE(p.env.dialogs.printRequests.first().hasSelection, selection);
@@ -595,7 +600,7 @@ void EditorTest::printSendsTheSelectionOrTheWholeText() {
     }
     QCOMPARE(p.env.printer.jobs.size(), 1);
     QCOMPARE(p.env.printer.jobs.first().lines, printed);
-    QCOMPARE(p.env.printer.jobs.first().font, doc->txtEdit->font());
+    QCOMPARE(p.env.printer.jobs.first().font, Named<DocumentEdit>(doc, "txtEdit")->font());
     QVERIFY(QFontInfo(p.env.printer.jobs.first().font).fixedPitch());
 }
 
@@ -612,7 +617,7 @@ void EditorTest::printWithoutAPrinterSaysSo() {
 void EditorTest::printingAdvice() {
     Program p;
     frmEditor* doc = p.newDocument();
-    doc->mnuPrintAdvice->trigger();
+    Named<QAction>(doc, "mnuPrintAdvice")->trigger();
     QCOMPARE(p.env.dialogs.messages.size(), 1);
     const RecordedMessage& m = p.env.dialogs.messages.first();
     QCOMPARE(m.icon, MsgIcon::None);
@@ -632,7 +637,7 @@ void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
     chosen.setPointSize(10);
     chosen.setBold(true);
     p.env.dialogs.fontAnswers << chosen;
-    first->mnuFontSel->trigger();
+    Named<QAction>(first, "mnuFontSel")->trigger();
     QCOMPARE(p.env.dialogs.messageTexts(),
              QStringList{QStringLiteral("Be sure to use a font that maintains column spacing, such as Terminal or "
                                         "Courier New.")});
@@ -641,14 +646,15 @@ void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
     QCOMPARE(p.env.dialogs.fontRequests.first().minSize, 6);
     QCOMPARE(p.env.dialogs.fontRequests.first().maxSize, 14);
     QCOMPARE(p.env.dialogs.fontRequests.first().initial.pointSize(), 8);
-    QCOMPARE(first->txtEdit->font().pointSize(), 10);
-    QVERIFY(first->txtEdit->font().bold());
+    QCOMPARE(Named<DocumentEdit>(first, "txtEdit")->font().pointSize(), 10);
+    QVERIFY(Named<DocumentEdit>(first, "txtEdit")->font().bold());
     QVERIFY(first->Saved);
 
     frmEditor* second = p.newDocument();
-    QCOMPARE(second->txtEdit->font().family(), first->txtEdit->font().family());
-    QCOMPARE(second->txtEdit->font().pointSize(), 10);
-    QVERIFY(second->txtEdit->font().bold());
+    QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().family(),
+             Named<DocumentEdit>(first, "txtEdit")->font().family());
+    QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().pointSize(), 10);
+    QVERIFY(Named<DocumentEdit>(second, "txtEdit")->font().bold());
 
     QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
     QVERIFY(p.env.readFile(p.env.settingsPath()).contains("[Font]\r\nCourier New\r\n10\r\n-1\r\n0\r\n"));
@@ -657,9 +663,9 @@ void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
 void EditorTest::cancelledFontDialogChangesNothing() {
     Program p;
     frmEditor* doc = p.newDocument();
-    const QFont before = doc->txtEdit->font();
-    doc->mnuFontSel->trigger();
-    QCOMPARE(doc->txtEdit->font(), before);
+    const QFont before = Named<DocumentEdit>(doc, "txtEdit")->font();
+    Named<QAction>(doc, "mnuFontSel")->trigger();
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->font(), before);
     QCOMPARE(DefaultFont().size, std::int16_t(8));
 }
 
@@ -683,7 +689,7 @@ void EditorTest::htmlExportWritesThePage() {
                         "</PRE>\r\n</BODY>\r\n</HTML>\r\n"));
     QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), report);
     QCOMPARE(doc->windowTitle(), QStringLiteral("Orvanta 1.0 : ") + page);
-    QCOMPARE(doc->txtEdit->textCursor().position(), 0);
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->textCursor().position(), 0);
     QVERIFY(Text(doc).startsWith(QStringLiteral("<HTML>\n<HEAD>\n<TITLE>My <March></TITLE>")));
     QVERIFY(doc->Saved);
 
@@ -733,13 +739,15 @@ void EditorTest::htmlExportCancelled() {
     Program p;
     const QString report = p.path(QStringLiteral("r.txt"));
     frmEditor* doc = p.open(QStringLiteral("r.txt"), "03/15/97 x\r\n");
-    for (QChar c : edit) QTest::sendKeyEvent(QTest::Click, doc->txtEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (QChar c : edit)
+        QTest::sendKeyEvent(QTest::Click, Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     QCOMPARE(doc->Saved, edit.isEmpty());
     p.select(4, 3);
     const QString text = Text(doc);
-    const QTextCursor cursor = doc->txtEdit->textCursor();
-    const bool modified = doc->txtEdit->document()->isModified();
-    const int undoSteps = doc->txtEdit->document()->availableUndoSteps();
+    const QTextCursor cursor = Named<DocumentEdit>(doc, "txtEdit")->textCursor();
+    const bool modified = Named<DocumentEdit>(doc, "txtEdit")->document()->isModified();
+    const int undoSteps = Named<DocumentEdit>(doc, "txtEdit")->document()->availableUndoSteps();
     const QString caption = doc->windowTitle();
     p.write(QStringLiteral("old.htm"), "old page");
     QVERIFY(QDir(p.env.root()).mkdir(QStringLiteral("taken")));
@@ -756,13 +764,13 @@ void EditorTest::htmlExportCancelled() {
                                                                                           p.path(target))),
                  qPrintable(p.env.dialogs.messages.first().text));
     QCOMPARE(Text(doc), text);
-    QCOMPARE(doc->txtEdit->textCursor().anchor(), cursor.anchor());
-    QCOMPARE(doc->txtEdit->textCursor().position(), cursor.position());
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->textCursor().anchor(), cursor.anchor());
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->textCursor().position(), cursor.position());
     QCOMPARE(doc->Saved, edit.isEmpty());
-    QCOMPARE(doc->txtEdit->document()->isModified(), modified);
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->document()->isModified(), modified);
     // Neither Undo nor Redo brings the tags back.
-    QCOMPARE(doc->txtEdit->document()->availableUndoSteps(), undoSteps);
-    QVERIFY(!doc->txtEdit->document()->isRedoAvailable());
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->document()->availableUndoSteps(), undoSteps);
+    QVERIFY(!Named<DocumentEdit>(doc, "txtEdit")->document()->isRedoAvailable());
     QCOMPARE(doc->fileName(), report);
     QCOMPARE(doc->windowTitle(), caption);
     QCOMPARE(p.env.readFile(report), QByteArray("03/15/97 x\r\n"));
@@ -785,7 +793,7 @@ void EditorTest::csvExportWritesTheReportLinesAndCountsTheRest() {
         "\r\n";
     frmEditor* doc = p.open(QStringLiteral("REC9701.TXT"), report);
     p.env.dialogs.saveAnswers << p.path(QStringLiteral("january"));
-    doc->mnuExportCsv->trigger();
+    Named<QAction>(doc, "mnuExportCsv")->trigger();
     QCOMPARE(p.env.dialogs.saveRequests.last().vbFilter, kCsvFilter);
     QCOMPARE(p.read(QStringLiteral("january.csv")),
              QByteArray("Date,Municipality,State,Region,Time,Train,Sequence,Marks,Number,Model,Builder,Build Date,"
@@ -808,20 +816,20 @@ void EditorTest::csvExportCancelledOrRefusedWritesNothing() {
     frmEditor* doc = p.open(QStringLiteral("REC9701.TXT"),
                             "01/05/97 Corning    NY Station       12:30 ML5          --  westbound\r\n");
     // Cancelled at the name: nothing written, nothing said.
-    doc->mnuExportCsv->trigger();
+    Named<QAction>(doc, "mnuExportCsv")->trigger();
     QVERIFY(p.env.dialogs.messages.isEmpty());
     // An existing file: No asks for another name, and cancelling then keeps it.
     p.write(QStringLiteral("old.csv"), "keep");
     p.env.dialogs.saveAnswers << p.path(QStringLiteral("old.csv"));
     p.env.dialogs.answers << MsgResult::No;
-    doc->mnuExportCsv->trigger();
+    Named<QAction>(doc, "mnuExportCsv")->trigger();
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{kOverwriteQuestion});
     QCOMPARE(p.env.dialogs.saveRequests.size(), 3);
     QCOMPARE(p.read(QStringLiteral("old.csv")), QByteArray("keep"));
     // A character no report file can hold is named before a name is asked for.
     p.env.dialogs.messages.clear();
     doc->replaceSelection(QStringLiteral("\u2603"));
-    doc->mnuExportCsv->trigger();
+    Named<QAction>(doc, "mnuExportCsv")->trigger();
     QCOMPARE(p.env.dialogs.saveRequests.size(), 3);
     QCOMPARE(p.env.dialogs.messages.size(), 1);
     QVERIFY(p.env.dialogs.messages[0].text.endsWith(QStringLiteral("Nothing was exported.")));
@@ -899,34 +907,34 @@ void EditorTest::documentMenusReplaceTheMainMenus() {
         const char* caption;
         QKeySequence key;
     } items[] = {
-        {doc->mnuSave[0], "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {doc->mnuSave[1], "Save &As", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {doc->mnuSave[2], "Save As &HTML", QKeySequence(Qt::CTRL | Qt::Key_H)},
-        {doc->mnuExportCsv, "&Export CSV", QKeySequence()},
-        {doc->mnuPrint[0], "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {doc->mnuPrint[1], "Print &Setup", QKeySequence()},
-        {doc->mnuPrintAdvice, "Printing &Advice", QKeySequence()},
-        {doc->mnuClose, "&Close", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {doc->mnuEdit[0], "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {doc->mnuEdit[1], "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {doc->mnuEdit[2], "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {doc->mnuFontSel, "&Font", QKeySequence()},
-        {doc->mnuFind, "&Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {doc->mnuFindNext, "Find &Next", QKeySequence(Qt::Key_F3)},
-        {doc->mnuFindReplace, "Find and &Replace", QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {doc->mnuReport, "&Report", QKeySequence(Qt::Key_F2)},
-        {doc->mnuOS, "Convert to &OS List", QKeySequence(Qt::Key_F4)},
-        {doc->mnuDay, "&Day from Date", QKeySequence()},
-        {doc->mnuC, "&Cascade", QKeySequence()},
-        {doc->mnuT, "&Tile", QKeySequence()},
-        {doc->mnuA, "&Arrange Icons", QKeySequence()},
+        {Named<QAction>(doc, "mnuSave", 0), "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Named<QAction>(doc, "mnuSave", 1), "Save &As", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {Named<QAction>(doc, "mnuSave", 2), "Save As &HTML", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {Named<QAction>(doc, "mnuExportCsv"), "&Export CSV", QKeySequence()},
+        {Named<QAction>(doc, "mnuPrint", 0), "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Named<QAction>(doc, "mnuPrint", 1), "Print &Setup", QKeySequence()},
+        {Named<QAction>(doc, "mnuPrintAdvice"), "Printing &Advice", QKeySequence()},
+        {Named<QAction>(doc, "mnuClose"), "&Close", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {Named<QAction>(doc, "mnuEdit", 0), "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {Named<QAction>(doc, "mnuEdit", 1), "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {Named<QAction>(doc, "mnuEdit", 2), "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {Named<QAction>(doc, "mnuFontSel"), "&Font", QKeySequence()},
+        {Named<QAction>(doc, "mnuFind"), "&Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {Named<QAction>(doc, "mnuFindNext"), "Find &Next", QKeySequence(Qt::Key_F3)},
+        {Named<QAction>(doc, "mnuFindReplace"), "Find and &Replace", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {Named<QAction>(doc, "mnuReport"), "&Report", QKeySequence(Qt::Key_F2)},
+        {Named<QAction>(doc, "mnuOS"), "Convert to &OS List", QKeySequence(Qt::Key_F4)},
+        {Named<QAction>(doc, "mnuDay"), "&Day from Date", QKeySequence()},
+        {Named<QAction>(doc, "mnuC"), "&Cascade", QKeySequence()},
+        {Named<QAction>(doc, "mnuT"), "&Tile", QKeySequence()},
+        {Named<QAction>(doc, "mnuA"), "&Arrange Icons", QKeySequence()},
     };
     for (const Item& item : items) {
         QCOMPARE(item.action->text(), QString::fromUtf8(item.caption));
         QCOMPARE(item.action->shortcut(), item.key);
     }
-    QVERIFY(!doc->mnuFindNext->isEnabled());
-    QVERIFY(doc->mnuReport->isEnabled());
+    QVERIFY(!Named<QAction>(doc, "mnuFindNext")->isEnabled());
+    QVERIFY(Named<QAction>(doc, "mnuReport")->isEnabled());
     p.key(Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 280);
     // While a document is active, F2 is the document's Report, not the main

@@ -31,7 +31,7 @@ struct Program : EditorSession {
     // A key in the document, with the main window active as after a click on it.
     void press(frmEditor* doc, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         activate();
-        QTest::keyClick(doc->txtEdit, key, modifiers);
+        QTest::keyClick(Named<DocumentEdit>(doc, "txtEdit"), key, modifiers);
     }
     // Opens the dialog by the document's shortcut and fills it in.
     frmReplace* ask(frmEditor* doc, bool replace, const QString& find, const QString& with = {},
@@ -39,17 +39,17 @@ struct Program : EditorSession {
         press(doc, replace ? Qt::Key_R : Qt::Key_F, Qt::ControlModifier);
         frmReplace* dialog = FindDialog();
         if (!dialog) return nullptr;
-        dialog->txtSR[0]->setText(find);
-        dialog->txtSR[1]->setText(with);
-        dialog->chkCaseSens->setChecked(caseSensitive);
-        dialog->chkVerify->setChecked(verify);
+        Named<QLineEdit>(dialog, "txtSR", 0)->setText(find);
+        Named<QLineEdit>(dialog, "txtSR", 1)->setText(with);
+        Named<QCheckBox>(dialog, "chkCaseSens")->setChecked(caseSensitive);
+        Named<QCheckBox>(dialog, "chkVerify")->setChecked(verify);
         return dialog;
     }
-    void ok() { QTest::mouseClick(FindDialog()->cmdSearch, Qt::LeftButton); }
+    void ok() { QTest::mouseClick(Named<QPushButton>(FindDialog(), "cmdSearch"), Qt::LeftButton); }
 };
 
 QPair<int, int> Selection(frmEditor* doc) {
-    const QTextCursor cursor = doc->txtEdit->textCursor();
+    const QTextCursor cursor = Named<DocumentEdit>(doc, "txtEdit")->textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
 
@@ -77,13 +77,13 @@ private Q_SLOTS:
 void ReplaceTest::findThenFindNextStepsThroughEveryOccurrence() {
     Program p;
     frmEditor* doc = p.document(QStringLiteral("aaaa"));
-    QVERIFY(!doc->mnuFindNext->isEnabled());
+    QVERIFY(!Named<QAction>(doc, "mnuFindNext")->isEnabled());
     QPointer<frmReplace> dialog = p.ask(doc, false, QStringLiteral("aa"));
     p.ok();
     QCOMPARE(Selection(doc), qMakePair(0, 2));
     QVERIFY(!FindDialog());
     QTRY_VERIFY(!dialog);
-    QVERIFY(doc->mnuFindNext->isEnabled());
+    QVERIFY(Named<QAction>(doc, "mnuFindNext")->isEnabled());
     p.press(doc, Qt::Key_F3);
     QCOMPARE(Selection(doc), qMakePair(1, 2));
     p.press(doc, Qt::Key_F3);
@@ -92,7 +92,7 @@ void ReplaceTest::findThenFindNextStepsThroughEveryOccurrence() {
     p.press(doc, Qt::Key_F3);
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Find Complete")});
     QCOMPARE(p.env.dialogs.messages.first().icon, MsgIcon::None);
-    QVERIFY(!doc->mnuFindNext->isEnabled());
+    QVERIFY(!Named<QAction>(doc, "mnuFindNext")->isEnabled());
     QVERIFY(!TheSearch().pending());
     QVERIFY(doc->Saved);
 }
@@ -176,12 +176,12 @@ void ReplaceTest::replaceWithoutQuestions() {
     frmEditor* doc = p.document(text);
     QPointer<frmReplace> dialog = p.ask(doc, true, find, with);
     p.ok();
-    QCOMPARE(doc->txtEdit->toPlainText(), result);
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), result);
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList{QStringLiteral("Find & Replace Complete")});
     QVERIFY(!doc->Saved);
     QVERIFY(!FindDialog());
     QTRY_VERIFY(!dialog);
-    QVERIFY(!doc->mnuFindNext->isEnabled());
+    QVERIFY(!Named<QAction>(doc, "mnuFindNext")->isEnabled());
 }
 
 void ReplaceTest::replaceWithQuestions_data() {
@@ -201,7 +201,7 @@ void ReplaceTest::replaceWithQuestions() {
     p.ask(doc, true, QStringLiteral("a"), QStringLiteral("b"), false, true);
     p.env.dialogs.answers = answers;
     p.ok();
-    QCOMPARE(doc->txtEdit->toPlainText(), result);
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), result);
     QStringList expected(3, QStringLiteral("Replace selected text?"));
     expected << QStringLiteral("Find & Replace Complete");
     QCOMPARE(p.env.dialogs.messageTexts(), expected);
@@ -215,7 +215,7 @@ void ReplaceTest::cancelEndsTheSearchSilently() {
     p.ask(doc, true, QStringLiteral("a"), QStringLiteral("b"), false, true);
     p.env.dialogs.answers = {MsgResult::Yes, MsgResult::Cancel};
     p.ok();
-    QCOMPARE(doc->txtEdit->toPlainText(), QStringLiteral("b a a"));
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), QStringLiteral("b a a"));
     QCOMPARE(p.env.dialogs.messages.size(), 2);
     QVERIFY(!TheSearch().pending());
     QCOMPARE(TheSearch().FindStart, 0);
@@ -232,8 +232,8 @@ void ReplaceTest::searchGoesToTheFirstWindowOfThatCaption() {
     p.ask(second, false, QStringLiteral("target"));
     p.ok();
     QCOMPARE(Selection(first), qMakePair(2, 6));
-    QVERIFY(first->mnuFindNext->isEnabled());
-    QVERIFY(!second->mnuFindNext->isEnabled());
+    QVERIFY(Named<QAction>(first, "mnuFindNext")->isEnabled());
+    QVERIFY(!Named<QAction>(second, "mnuFindNext")->isEnabled());
 }
 
 void ReplaceTest::closedTargetIsNotSearched() {
@@ -247,43 +247,49 @@ void ReplaceTest::closedTargetIsNotSearched() {
     QTest::qWait(0);
     FindReplace(QStringLiteral("FindNext"));
     QVERIFY(p.env.dialogs.messages.isEmpty());
-    QVERIFY(!other->txtEdit->textCursor().hasSelection());
+    QVERIFY(!Named<DocumentEdit>(other, "txtEdit")->textCursor().hasSelection());
 }
 
 void ReplaceTest::dialogLayouts() {
     Program p;
     frmEditor* doc = p.document(QStringLiteral("03/15/97 Elmira"));
-    QTextCursor cursor = doc->txtEdit->textCursor();
+    QTextCursor cursor = Named<DocumentEdit>(doc, "txtEdit")->textCursor();
     cursor.setPosition(9);
     cursor.setPosition(15, QTextCursor::KeepAnchor);
-    doc->txtEdit->setTextCursor(cursor);
+    Named<DocumentEdit>(doc, "txtEdit")->setTextCursor(cursor);
 
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     frmReplace* dialog = FindDialog();
     QVERIFY(dialog);
+    QLineEdit* find = Named<QLineEdit>(dialog, "txtSR", 0);
+    QLineEdit* with = Named<QLineEdit>(dialog, "txtSR", 1);
+    QLabel* withLabel = Named<QLabel>(dialog, "lblSR", 1);
+    QCheckBox* caseSensitive = Named<QCheckBox>(dialog, "chkCaseSens");
+    QCheckBox* verify = Named<QCheckBox>(dialog, "chkVerify");
+    QPushButton* ok = Named<QPushButton>(dialog, "cmdSearch");
+    QPushButton* close = Named<QPushButton>(dialog, "cmdExit");
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find & Replace"));
     QCOMPARE(dialog->tag, QStringLiteral("Untitled"));
-    QCOMPARE(dialog->txtSR[0]->text(), QStringLiteral("Elmira"));
-    QCOMPARE(dialog->txtSR[0]->selectedText(), QStringLiteral("Elmira"));
-    QVERIFY(dialog->txtSR[1]->isVisible() && dialog->chkVerify->isVisible() && dialog->lblSR[1]->isVisible());
+    QCOMPARE(find->text(), QStringLiteral("Elmira"));
+    QCOMPARE(find->selectedText(), QStringLiteral("Elmira"));
+    QVERIFY(with->isVisible() && verify->isVisible() && withLabel->isVisible());
     QCOMPARE(dialog->height(), Twips(2850));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(dialog->x(), screen.width() / 2 - dialog->width() / 2);
     QCOMPARE(dialog->y(), screen.height() / 2 - dialog->height() / 2);
-    QVERIFY(dialog->cmdSearch->isDefault());
-    QCOMPARE(dialog->cmdSearch->text(), QStringLiteral("&OK"));
-    QCOMPARE(dialog->cmdExit->text(), QStringLiteral("&Close"));
-    QCOMPARE(dialog->chkCaseSens->text(), QStringLiteral("&Case Sensitive"));
-    QCOMPARE(dialog->chkVerify->text(), QStringLiteral("&Verify before Replacing"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
+    QCOMPARE(close->text(), QStringLiteral("&Close"));
+    QCOMPARE(caseSensitive->text(), QStringLiteral("&Case Sensitive"));
+    QCOMPARE(verify->text(), QStringLiteral("&Verify before Replacing"));
 
     QApplication::setActiveWindow(dialog);
-    QTest::keyClick(dialog->txtSR[0], Qt::Key_F1);
+    QTest::keyClick(find, Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 500);
 
     // Tab order: find text, Case Sensitive, replacement, Verify, OK, Close.
-    QWidget* expected[] = {dialog->chkCaseSens, dialog->txtSR[1], dialog->chkVerify, dialog->cmdSearch,
-                           dialog->cmdExit, dialog->txtSR[0]};
-    QWidget* at = dialog->txtSR[0];
+    QWidget* expected[] = {caseSensitive, with, verify, ok, close, find};
+    QWidget* at = find;
     for (QWidget* next : expected) {
         at = at->nextInFocusChain();
         while (!(at->focusPolicy() & Qt::TabFocus)) at = at->nextInFocusChain();
@@ -294,30 +300,30 @@ void ReplaceTest::dialogLayouts() {
     p.press(doc, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(FindDialog(), dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find"));
-    QVERIFY(!dialog->txtSR[1]->isVisible() && !dialog->chkVerify->isVisible() && !dialog->lblSR[1]->isVisible());
+    QVERIFY(!with->isVisible() && !verify->isVisible() && !withLabel->isVisible());
     QVERIFY(dialog->height() < Twips(2850));
-    QCOMPARE(dialog->cmdSearch->geometry().bottom() + 1, dialog->height() - Twips(80));
-    QCOMPARE(dialog->cmdSearch->x(), Twips(120));
-    QVERIFY(dialog->cmdExit->x() > dialog->cmdSearch->geometry().right());
-    QVERIFY(dialog->cmdSearch->geometry().top() > dialog->chkCaseSens->geometry().bottom());
+    QCOMPARE(ok->geometry().bottom() + 1, dialog->height() - Twips(80));
+    QCOMPARE(ok->x(), Twips(120));
+    QVERIFY(close->x() > ok->geometry().right());
+    QVERIFY(ok->geometry().top() > caseSensitive->geometry().bottom());
     // ...which Find and Replace leaves as it is: OK runs a plain find.
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find"));
-    dialog->txtSR[1]->setText(QStringLiteral("X"));
+    with->setText(QStringLiteral("X"));
     p.ok();
-    QCOMPARE(doc->txtEdit->toPlainText(), QStringLiteral("03/15/97 Elmira"));
-    QVERIFY(doc->mnuFindNext->isEnabled());
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText(), QStringLiteral("03/15/97 Elmira"));
+    QVERIFY(Named<QAction>(doc, "mnuFindNext")->isEnabled());
 
     // Close and Esc unload the dialog without searching.
     TheSearch().clear();
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     QPointer<frmReplace> closed = FindDialog();
-    QTest::mouseClick(closed->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(closed, "cmdExit"), Qt::LeftButton);
     QVERIFY(!FindDialog());
     QTRY_VERIFY(!closed);
     p.press(doc, Qt::Key_R, Qt::ControlModifier);
     QPointer<frmReplace> escaped = FindDialog();
-    QTest::keyClick(escaped->txtSR[0], Qt::Key_Escape);
+    QTest::keyClick(Named<QLineEdit>(escaped, "txtSR", 0), Qt::Key_Escape);
     QVERIFY(!FindDialog());
     QTRY_VERIFY(!escaped);
     QVERIFY(!TheSearch().pending());
@@ -328,7 +334,7 @@ void ReplaceTest::replacementThatWouldOverfillTheDocumentEndsTheRun() {
     frmEditor* doc = p.document(QString(65530, QLatin1Char('x')) + QStringLiteral("a"));
     p.ask(doc, true, QStringLiteral("a"), QStringLiteral("bbbb"));
     p.ok();
-    QCOMPARE(doc->txtEdit->toPlainText().size(), 65531);
+    QCOMPARE(Named<DocumentEdit>(doc, "txtEdit")->toPlainText().size(), 65531);
     QCOMPARE(p.env.dialogs.messages.size(), 1);
     QVERIFY(p.env.dialogs.messages.first().text.startsWith(QStringLiteral("File has grown too large")));
     QVERIFY(!TheSearch().pending());

@@ -65,7 +65,7 @@ struct Session {
 
     frmRosterInq* open(const QString& text = QString()) {
         doc = p.document(text);
-        QTest::keyClick(doc->txtEdit, Qt::Key_F2);
+        QTest::keyClick(Named<DocumentEdit>(doc, "txtEdit"), Qt::Key_F2);
         form = reportForm();
         return form;
     }
@@ -73,20 +73,20 @@ struct Session {
 
     // The sighting of the examples, typed into the boxes that keep it.
     void fill() const {
-        form->txtDate->setText(QStringLiteral("03/27/97"));
-        form->cboCity->setEditText(QStringLiteral("Selkirk"));
-        form->cboState->setEditText(QStringLiteral("NY"));
-        form->cboArea->setEditText(QStringLiteral("Selkirk Yard"));
-        form->txtTrSym->setText(QStringLiteral("TV200"));
-        form->txtTime->setText(QStringLiteral("14:05"));
-        form->txtRep->setText(QStringLiteral("CR"));
+        Named<QLineEdit>(form, "txtDate")->setText(QStringLiteral("03/27/97"));
+        Named<QComboBox>(form, "cboCity")->setEditText(QStringLiteral("Selkirk"));
+        Named<QComboBox>(form, "cboState")->setEditText(QStringLiteral("NY"));
+        Named<QComboBox>(form, "cboArea")->setEditText(QStringLiteral("Selkirk Yard"));
+        Named<QLineEdit>(form, "txtTrSym")->setText(QStringLiteral("TV200"));
+        Named<QLineEdit>(form, "txtTime")->setText(QStringLiteral("14:05"));
+        Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("CR"));
     }
     // Types the road number into its box and presses Enter there.
     void write(const QString& roadNumber) const {
-        form->txtRoadN->setFocus();
-        form->txtRoadN->clear();
-        QTest::keyClicks(form->txtRoadN, roadNumber);
-        QTest::keyClick(form->txtRoadN, Qt::Key_Return);
+        Named<QLineEdit>(form, "txtRoadN")->setFocus();
+        Named<QLineEdit>(form, "txtRoadN")->clear();
+        QTest::keyClicks(Named<QLineEdit>(form, "txtRoadN"), roadNumber);
+        QTest::keyClick(Named<QLineEdit>(form, "txtRoadN"), Qt::Key_Return);
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -98,7 +98,7 @@ struct Session {
         if (qobject_cast<QComboBox*>(focus->parentWidget())) focus = focus->parentWidget();
         return focus->objectName();
     }
-    QString text() const { return doc->txtEdit->text(); }
+    QString text() const { return Named<DocumentEdit>(doc, "txtEdit")->text(); }
     QStringList lines() const { return text().split(QLatin1Char('\n')); }
     QStringList messages() const { return p.messages(); }
     QList<RecordedMessage>& recorded() { return p.env.dialogs.messages; }
@@ -228,7 +228,7 @@ void ReportFormTest::formShowsEveryControlInItsPlace() {
             QCOMPARE(label->text(), QString::fromUtf8(c.labelText));
             QVERIFY2(label->geometry().bottom() < w->y(), c.label);
             // The roster combo shares the label of the marks.
-            QCOMPARE(label->x(), name == QLatin1String("cboRos") ? form->txtRep->x() : w->x());
+            QCOMPARE(label->x(), name == QLatin1String("cboRos") ? Named<QLineEdit>(form, "txtRep")->x() : w->x());
             if (!label->wordWrap()) QVERIFY2(showsWhole(label, label->text(), 0), c.label);
         } else {
             auto* button = qobject_cast<QAbstractButton*>(w);
@@ -236,23 +236,25 @@ void ReportFormTest::formShowsEveryControlInItsPlace() {
             QVERIFY2(button->sizeHint().width() <= button->width(), c.name);
         }
     }
-    QVERIFY(!form->txtModel->isEnabled() && !form->cboBuiltBy->isEnabled() && !form->txtBuiltDate->isEnabled());
-    QCOMPARE(ListOf(form->cboBuiltBy), (QStringList{"ABB", "ALCo", "ASEA", "ATSF", "CR", "EMD", "GE", "MK",
-                                                     "Paducah", "Republic"}));
-    QCOMPARE(form->cboBuiltBy->currentText(), QString());
+    QVERIFY(!Named<QLineEdit>(form, "txtModel")->isEnabled() && !Named<QComboBox>(form, "cboBuiltBy")->isEnabled() &&
+            !Named<QLineEdit>(form, "txtBuiltDate")->isEnabled());
+    QCOMPARE(ListOf(Named<QComboBox>(form, "cboBuiltBy")),
+             (QStringList{"ABB", "ALCo", "ASEA", "ATSF", "CR", "EMD", "GE", "MK", "Paducah", "Republic"}));
+    QCOMPARE(Named<QComboBox>(form, "cboBuiltBy")->currentText(), QString());
 
     const QStringList headings{"Report Information", "Locomotive Information", "Locomotive Model / Make Information"};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(form->lblHeading[i]->text(), headings[i]);
-        QCOMPARE(form->lblHeading[i]->font().pointSizeF(), 16.5);
-        QVERIFY(!form->lblHeading[i]->font().bold());
-        QCOMPARE(QFontInfo(form->lblHeading[i]->font()).styleHint(), QFont::Serif);
-        QVERIFY(showsWhole(form->lblHeading[i], headings[i], 0));
+        QLabel* heading = Named<QLabel>(form, "lblHeading", i);
+        QCOMPARE(heading->text(), headings[i]);
+        QCOMPARE(heading->font().pointSizeF(), 16.5);
+        QVERIFY(!heading->font().bold());
+        QCOMPARE(QFontInfo(heading->font()).styleHint(), QFont::Serif);
+        QVERIFY(showsWhole(heading, headings[i], 0));
     }
     const int lineYs[] = {2505, 3705, 4830};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(form->Line1[i]->y(), Twips(lineYs[i]));
-        QCOMPARE(form->Line1[i]->width(), form->width());
+        QCOMPARE(Named<QFrame>(form, "Line1_", i)->y(), Twips(lineYs[i]));
+        QCOMPARE(Named<QFrame>(form, "Line1_", i)->width(), form->width());
     }
     QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(form->font().pointSizeF(), 8.25);
@@ -260,7 +262,7 @@ void ReportFormTest::formShowsEveryControlInItsPlace() {
     // F1 opens the form's topic; the Help button the roster topic.
     s.key(Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 470);
-    QTest::mouseClick(form->cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(form, "cmdHelp"), Qt::LeftButton);
     QCOMPARE(CurrentHelpTopic(), 510);
 }
 
@@ -290,19 +292,19 @@ void ReportFormTest::loadingFillsTheListsAndDefaults() {
         s.p.write("ov10-dst.dat", "  NY \r\nPA\r\n");
     }
     frmRosterInq* form = s.open();
-    QCOMPARE(form->txtRep->text(), marks);
-    QCOMPARE(form->cboState->currentText(), state);
-    QCOMPARE(form->cboCity->currentText(), QString());
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("Default"));
+    QCOMPARE(Named<QLineEdit>(form, "txtRep")->text(), marks);
+    QCOMPARE(Named<QComboBox>(form, "cboState")->currentText(), state);
+    QCOMPARE(Named<QComboBox>(form, "cboCity")->currentText(), QString());
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("Default"));
     if (withFiles) {
-        QCOMPARE(ListOf(form->cboCity), (QStringList{"Caliente", "North Plat", "Selkirk"}));
-        QCOMPARE(ListOf(form->cboState), (QStringList{"NJ", "", "NE"}));
-        QCOMPARE(ListOf(form->cboArea), (QStringList{"Frankford Jun", "  River Line"}));
-        QCOMPARE(ListOf(form->cboPS), (QStringList{"(Operation Lifesaver", "(B&O)"}));
-        QCOMPARE(ListOf(form->cboRos), (QStringList{"MIXED.ROS", "LEASED-UNITS"}));
+        QCOMPARE(ListOf(Named<QComboBox>(form, "cboCity")), (QStringList{"Caliente", "North Plat", "Selkirk"}));
+        QCOMPARE(ListOf(Named<QComboBox>(form, "cboState")), (QStringList{"NJ", "", "NE"}));
+        QCOMPARE(ListOf(Named<QComboBox>(form, "cboArea")), (QStringList{"Frankford Jun", "  River Line"}));
+        QCOMPARE(ListOf(Named<QComboBox>(form, "cboPS")), (QStringList{"(Operation Lifesaver", "(B&O)"}));
+        QCOMPARE(ListOf(Named<QComboBox>(form, "cboRos")), (QStringList{"MIXED.ROS", "LEASED-UNITS"}));
     } else {
-        for (QComboBox* box : {form->cboCity, form->cboState, form->cboArea, form->cboPS, form->cboRos})
-            QCOMPARE(box->count(), 0);
+        for (const char* name : {"cboCity", "cboState", "cboArea", "cboPS", "cboRos"})
+            QCOMPARE(Named<QComboBox>(form, name)->count(), 0);
     }
     // The favourites came from the root folder; the roster folder is now current.
     QCOMPARE(QDir::currentPath(), QDir(s.rosterFolder()).canonicalPath());
@@ -327,14 +329,14 @@ void ReportFormTest::emptyBoxesAreAskedForInOrder() {
     QFETCH(QString, message);
     Session s;
     frmRosterInq* form = s.open();
-    form->txtRep->clear();
-    if (filled.contains("date")) form->txtDate->setText(QStringLiteral("03/27/97"));
-    if (filled.contains("city")) form->cboCity->setEditText(QStringLiteral("Selkirk"));
-    if (filled.contains("blank city")) form->cboCity->setEditText(QStringLiteral("  "));
-    if (filled.contains("state")) form->cboState->setEditText(QStringLiteral("NY"));
-    if (filled.contains("number")) form->txtRoadN->setText(QStringLiteral("6512"));
-    if (filled.contains("train only")) form->chkRadio->setChecked(true);
-    form->cboArea->setFocus();
+    Named<QLineEdit>(form, "txtRep")->clear();
+    if (filled.contains("date")) Named<QLineEdit>(form, "txtDate")->setText(QStringLiteral("03/27/97"));
+    if (filled.contains("city")) Named<QComboBox>(form, "cboCity")->setEditText(QStringLiteral("Selkirk"));
+    if (filled.contains("blank city")) Named<QComboBox>(form, "cboCity")->setEditText(QStringLiteral("  "));
+    if (filled.contains("state")) Named<QComboBox>(form, "cboState")->setEditText(QStringLiteral("NY"));
+    if (filled.contains("number")) Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("6512"));
+    if (filled.contains("train only")) Named<QCheckBox>(form, "chkRadio")->setChecked(true);
+    Named<QComboBox>(form, "cboArea")->setFocus();
     s.key(Qt::Key_Return);
     QCOMPARE(s.messages(), QStringList{message});
     const RecordedMessage& m = s.recorded().first();
@@ -360,57 +362,57 @@ void ReportFormTest::upperCaseStaysWhenALaterCheckStops() {
     Session s;
     frmRosterInq* form = s.open();
     s.fill();
-    if (!withDate) form->txtDate->clear();
-    form->txtTrSym->setText(QStringLiteral("tv200"));
-    form->txtRep->setText(QStringLiteral("cr"));
-    QTest::mouseClick(form->cmdWrite, Qt::LeftButton);
+    if (!withDate) Named<QLineEdit>(form, "txtDate")->clear();
+    Named<QLineEdit>(form, "txtTrSym")->setText(QStringLiteral("tv200"));
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("cr"));
+    QTest::mouseClick(Named<QPushButton>(form, "cmdWrite"), Qt::LeftButton);
     QCOMPARE(s.messages(), QStringList{withDate ? kNoRoadNumber : kNoDate});
-    QCOMPARE(form->txtTrSym->text(), symbol);
-    QCOMPARE(form->txtRep->text(), marks);
+    QCOMPARE(Named<QLineEdit>(form, "txtTrSym")->text(), symbol);
+    QCOMPARE(Named<QLineEdit>(form, "txtRep")->text(), marks);
 }
 
 void ReportFormTest::todayBox() {
     Session s;
     frmRosterInq* form = s.open();
     // Checking gives today; unchecking takes today away again.
-    QTest::mouseClick(form->chkToday, Qt::LeftButton);
-    QCOMPARE(form->txtDate->text(), kToday);
-    QTest::mouseClick(form->chkToday, Qt::LeftButton);
-    QCOMPARE(form->txtDate->text(), QString());
+    QTest::mouseClick(Named<QCheckBox>(form, "chkToday"), Qt::LeftButton);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), kToday);
+    QTest::mouseClick(Named<QCheckBox>(form, "chkToday"), Qt::LeftButton);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QString());
     // Another date typed while it was checked stays when it is unchecked.
-    QTest::mouseClick(form->chkToday, Qt::LeftButton);
-    form->txtDate->setText(QStringLiteral("03/01/97"));
-    QTest::mouseClick(form->chkToday, Qt::LeftButton);
-    QCOMPARE(form->txtDate->text(), QStringLiteral("03/01/97"));
+    QTest::mouseClick(Named<QCheckBox>(form, "chkToday"), Qt::LeftButton);
+    Named<QLineEdit>(form, "txtDate")->setText(QStringLiteral("03/01/97"));
+    QTest::mouseClick(Named<QCheckBox>(form, "chkToday"), Qt::LeftButton);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QStringLiteral("03/01/97"));
 
     // Tab onto the checked box: the key comes up there and today returns.
-    form->chkToday->setChecked(true);
-    form->txtDate->setFocus();
-    QTest::keyPress(form->txtDate, Qt::Key_Tab);
+    Named<QCheckBox>(form, "chkToday")->setChecked(true);
+    Named<QLineEdit>(form, "txtDate")->setFocus();
+    QTest::keyPress(Named<QLineEdit>(form, "txtDate"), Qt::Key_Tab);
     QCOMPARE(s.focusName(), QStringLiteral("chkToday"));
-    QCOMPARE(form->txtDate->text(), QStringLiteral("03/01/97"));
-    QTest::keyRelease(form->chkToday, Qt::Key_Tab);
-    QCOMPARE(form->txtDate->text(), kToday);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QStringLiteral("03/01/97"));
+    QTest::keyRelease(Named<QCheckBox>(form, "chkToday"), Qt::Key_Tab);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), kToday);
     // Space unchecks it and, the date being today's, empties the box.
-    QTest::keyClick(form->chkToday, Qt::Key_Space);
-    QVERIFY(!form->chkToday->isChecked());
-    QCOMPARE(form->txtDate->text(), QString());
+    QTest::keyClick(Named<QCheckBox>(form, "chkToday"), Qt::Key_Space);
+    QVERIFY(!Named<QCheckBox>(form, "chkToday")->isChecked());
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QString());
     // T, then Tab through the unchecked box on to the municipality: the date stays.
-    form->txtDate->setFocus();
-    QTest::keyClick(form->txtDate, Qt::Key_T);
-    QTest::keyPress(form->txtDate, Qt::Key_Tab);
-    QTest::keyRelease(form->chkToday, Qt::Key_Tab);
-    QTest::keyPress(form->chkToday, Qt::Key_Tab);
+    Named<QLineEdit>(form, "txtDate")->setFocus();
+    QTest::keyClick(Named<QLineEdit>(form, "txtDate"), Qt::Key_T);
+    QTest::keyPress(Named<QLineEdit>(form, "txtDate"), Qt::Key_Tab);
+    QTest::keyRelease(Named<QCheckBox>(form, "chkToday"), Qt::Key_Tab);
+    QTest::keyPress(Named<QCheckBox>(form, "chkToday"), Qt::Key_Tab);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(s.focusName(), QStringLiteral("cboCity"));
-    QCOMPARE(form->txtDate->text(), kToday);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), kToday);
 
     // Write with the box checked dates the line today, whatever was typed.
     s.fill();
-    form->chkToday->setChecked(true);
+    Named<QCheckBox>(form, "chkToday")->setChecked(true);
     s.write(QStringLiteral("6512"));
     QVERIFY(s.messages().isEmpty());
-    QCOMPARE(form->txtDate->text(), kToday);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), kToday);
     QVERIFY(s.text().startsWith(kToday + QStringLiteral(" Selkirk ")));
 }
 
@@ -429,7 +431,7 @@ void ReportFormTest::typingTGivesToday() {
     Session s;
     frmRosterInq* form = s.open();
     QTest::keyClicks(QApplication::focusWidget(), typed);
-    QCOMPARE(form->txtDate->text(), shown);
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), shown);
 }
 
 void ReportFormTest::tabVisitsTheBoxesInOrder() {
@@ -454,7 +456,7 @@ void ReportFormTest::tabVisitsTheBoxesInOrder() {
         visited << s.focusName();
     }
     QCOMPARE(visited, (QStringList{"cboBuiltBy", "txtBuiltDate", "cmdWrite"}));
-    form->txtRoadN->setFocus();
+    Named<QLineEdit>(form, "txtRoadN")->setFocus();
     s.key(Qt::Key_Tab);
     s.key(Qt::Key_Tab);
     QCOMPARE(s.focusName(), QStringLiteral("txtModel"));
@@ -493,7 +495,7 @@ void ReportFormTest::altKeysWorkFromAnyControl() {
     s.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(s.focusName(), to);
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(form->chkRadio->isChecked(), to == "chkRadio");
+    QCOMPARE(Named<QCheckBox>(form, "chkRadio")->isChecked(), to == "chkRadio");
     QCOMPARE(s.p.main->activeChild(), form);
 }
 
@@ -505,9 +507,9 @@ void ReportFormTest::selectionOnEntry() {
         QWidget* before;
         QLineEdit* box;
         QString selected;
-    } entries[] = {{form->cboArea, form->txtTrSym, "TV200"},
-                   {form->txtTrSym, form->txtTime, "14:05"},
-                   {form->chkRadio, form->txtRep, "CR"}};
+    } entries[] = {{Named<QComboBox>(form, "cboArea"), Named<QLineEdit>(form, "txtTrSym"), "TV200"},
+                   {Named<QLineEdit>(form, "txtTrSym"), Named<QLineEdit>(form, "txtTime"), "14:05"},
+                   {Named<QCheckBox>(form, "chkRadio"), Named<QLineEdit>(form, "txtRep"), "CR"}};
     for (const Entry& e : entries) {
         e.before->setFocus();
         s.key(Qt::Key_Tab);
@@ -516,46 +518,46 @@ void ReportFormTest::selectionOnEntry() {
         QCOMPARE(e.box->cursorPosition(), 0);
     }
     // Typing replaces the marks.
-    QTest::keyClicks(form->txtRep, QStringLiteral("NS"));
-    QCOMPARE(form->txtRep->text(), QStringLiteral("NS"));
+    QTest::keyClicks(Named<QLineEdit>(form, "txtRep"), QStringLiteral("NS"));
+    QCOMPARE(Named<QLineEdit>(form, "txtRep")->text(), QStringLiteral("NS"));
     // Other boxes leave their text alone: the caret waits at the start.
-    form->chkToday->setFocus();
+    Named<QCheckBox>(form, "chkToday")->setFocus();
     s.key(Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->txtDate);
-    QVERIFY(!form->txtDate->hasSelectedText());
-    QCOMPARE(form->txtDate->cursorPosition(), 0);
+    QCOMPARE(QApplication::focusWidget(), Named<QLineEdit>(form, "txtDate"));
+    QVERIFY(!Named<QLineEdit>(form, "txtDate")->hasSelectedText());
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->cursorPosition(), 0);
 }
 
 void ReportFormTest::locomotivesOfOneTrainAreNumbered() {
     Session s;
     frmRosterInq* form = s.open();
     s.fill();
-    form->cboPS->setEditText(QStringLiteral("(PC)"));
-    form->txtPhoto->setText(QStringLiteral("2 slides"));
+    Named<QComboBox>(form, "cboPS")->setEditText(QStringLiteral("(PC)"));
+    Named<QLineEdit>(form, "txtPhoto")->setText(QStringLiteral("2 slides"));
     s.write(QStringLiteral("6512"));
     QVERIFY(s.messages().isEmpty());
     QCOMPARE(s.text(), kSelkirk + QStringLiteral("01 CR 6512   SD40-2  EMD    1977         (PC) 2 slides"));
     QCOMPARE(s.text().size(), 110);
     // The boxes of the unit are emptied; those of the train stay.
-    QCOMPARE(form->txtRoadN->text(), QString());
-    QCOMPARE(form->cboPS->currentText(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QString());
+    QCOMPARE(Named<QComboBox>(form, "cboPS")->currentText(), QString());
     QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
-    QCOMPARE(form->txtTrSym->text(), QStringLiteral("TV200"));
-    QCOMPARE(form->cboArea->currentText(), QStringLiteral("Selkirk Yard"));
-    QCOMPARE(form->txtPhoto->text(), QStringLiteral("2 slides"));
+    QCOMPARE(Named<QLineEdit>(form, "txtTrSym")->text(), QStringLiteral("TV200"));
+    QCOMPARE(Named<QComboBox>(form, "cboArea")->currentText(), QStringLiteral("Selkirk Yard"));
+    QCOMPARE(Named<QLineEdit>(form, "txtPhoto")->text(), QStringLiteral("2 slides"));
 
     // The next units of the train: 02, 03, with the roster's notes after the
     // paint scheme and the unit's own notes after those.
-    form->txtPhoto->clear();
-    form->txtNotes1->setText(QStringLiteral("DPU"));
+    Named<QLineEdit>(form, "txtPhoto")->clear();
+    Named<QLineEdit>(form, "txtNotes1")->setText(QStringLiteral("DPU"));
     s.write(QStringLiteral("5501"));
-    QCOMPARE(form->txtNotes1->text(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtNotes1")->text(), QString());
     s.write(QStringLiteral("6549"));
     QCOMPARE(s.lines(), (QStringList{kSelkirk + "01 CR 6512   SD40-2  EMD    1977         (PC) 2 slides",
                                      kSelkirk + "02 CR 5501   B23-7   GE     1978         Rebuilt DPU ",
                                      kSelkirk + "03 CR 6549   SD40-2  EMD    1977         "}));
-    QVERIFY(!s.doc->txtEdit->textCursor().hasSelection());
-    QCOMPARE(s.doc->txtEdit->textCursor().position(), s.text().size());
+    QVERIFY(!Named<DocumentEdit>(s.doc, "txtEdit")->textCursor().hasSelection());
+    QCOMPARE(Named<DocumentEdit>(s.doc, "txtEdit")->textCursor().position(), s.text().size());
     QVERIFY(!s.doc->Saved);
 
     // Write again at once: the number is asked for.
@@ -581,16 +583,16 @@ void ReportFormTest::linesJoinTheDocumentText() {
     Session s;
     frmRosterInq* form = s.open(before);
     // Wherever the caret was, the line goes at the end.
-    QTextCursor cursor = s.doc->txtEdit->textCursor();
+    QTextCursor cursor = Named<DocumentEdit>(s.doc, "txtEdit")->textCursor();
     cursor.setPosition(0);
-    s.doc->txtEdit->setTextCursor(cursor);
+    Named<DocumentEdit>(s.doc, "txtEdit")->setTextCursor(cursor);
     s.fill();
     s.write(QStringLiteral("6512"));
     QString expected = before;
     if (!before.isEmpty() && !before.endsWith('\n')) expected += '\n';
     expected += kSelkirk + QStringLiteral("01 CR 6512   SD40-2  EMD    1977         ");
     QCOMPARE(s.text(), expected);
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("Default"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("Default"));
 }
 
 void ReportFormTest::trainSymbolOnly_data() {
@@ -608,30 +610,30 @@ void ReportFormTest::trainSymbolOnly() {
     s.fill();
     s.write(QStringLiteral("6512"));
     // A train line needs neither marks nor number, and leaves the count alone.
-    form->chkRadio->setChecked(true);
-    form->txtRep->clear();
-    form->txtNotes2->setText(notes);
-    form->txtNotes1->setText(QStringLiteral("unit note"));
-    form->cboPS->setEditText(QStringLiteral("(PC)"));
+    Named<QCheckBox>(form, "chkRadio")->setChecked(true);
+    Named<QLineEdit>(form, "txtRep")->clear();
+    Named<QLineEdit>(form, "txtNotes2")->setText(notes);
+    Named<QLineEdit>(form, "txtNotes1")->setText(QStringLiteral("unit note"));
+    Named<QComboBox>(form, "cboPS")->setEditText(QStringLiteral("(PC)"));
     s.key(Qt::Key_Return);
     QVERIFY(s.messages().isEmpty());
     QCOMPARE(s.lines().last(), line);
     QCOMPARE(s.lines().last().size(), notes.isEmpty() ? 60 : 70);
     QCOMPARE(s.focusName(), QStringLiteral("txtRep"));
-    QCOMPARE(form->txtNotes1->text(), QStringLiteral("unit note"));
-    QCOMPARE(form->cboPS->currentText(), QStringLiteral("(PC)"));
+    QCOMPARE(Named<QLineEdit>(form, "txtNotes1")->text(), QStringLiteral("unit note"));
+    QCOMPARE(Named<QComboBox>(form, "cboPS")->currentText(), QStringLiteral("(PC)"));
 
-    form->chkRadio->setChecked(false);
-    form->txtRep->setText(QStringLiteral("CR"));
-    form->txtNotes1->clear();
-    form->cboPS->setEditText(QString());
-    form->txtNotes2->clear();
+    Named<QCheckBox>(form, "chkRadio")->setChecked(false);
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("CR"));
+    Named<QLineEdit>(form, "txtNotes1")->clear();
+    Named<QComboBox>(form, "cboPS")->setEditText(QString());
+    Named<QLineEdit>(form, "txtNotes2")->clear();
     s.write(QStringLiteral("6513"));
     QCOMPARE(s.lines().last(), kSelkirk + QStringLiteral("02 CR 6513   SD40-2  EMD    1977         "));
 
     // Without a time the train line is refused.
-    form->chkRadio->setChecked(true);
-    form->txtTime->clear();
+    Named<QCheckBox>(form, "chkRadio")->setChecked(true);
+    Named<QLineEdit>(form, "txtTime")->clear();
     s.key(Qt::Key_Return);
     QCOMPARE(s.messages(), QStringList{kNoTime});
     QCOMPARE(s.lines().size(), 3);
@@ -648,42 +650,42 @@ void ReportFormTest::notFoundYesWritesTheTypedInformation() {
     QCOMPARE(question.buttons, MsgButtons::YesNo);
     QCOMPARE(question.defaultButton.value_or(MsgResult::Yes), MsgResult::Yes);
     QCOMPARE(s.text(), QString());
-    for (QWidget* box : {static_cast<QWidget*>(form->txtModel), static_cast<QWidget*>(form->cboBuiltBy),
-                         static_cast<QWidget*>(form->txtBuiltDate)}) {
+    for (const char* name : {"txtModel", "cboBuiltBy", "txtBuiltDate"}) {
+        QWidget* box = Named<QWidget>(form, name);
         QVERIFY(box->isEnabled());
         QVERIFY(box->focusPolicy() & Qt::TabFocus);
     }
     QCOMPARE(s.focusName(), QStringLiteral("txtModel"));
     // The user types the unit's information, Tab by Tab, and Enter writes it.
-    QTest::keyClicks(form->txtModel, QStringLiteral("C40-8W"));
+    QTest::keyClicks(Named<QLineEdit>(form, "txtModel"), QStringLiteral("C40-8W"));
     s.key(Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("GE"));
     s.key(Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1990"));
-    form->txtNotes1->setText(QStringLiteral("DPU"));
+    Named<QLineEdit>(form, "txtNotes1")->setText(QStringLiteral("DPU"));
     s.key(Qt::Key_Return);
     QCOMPARE(s.messages().size(), 1);
     QCOMPARE(s.text(), kSelkirk + QStringLiteral("01 CR 9999   C40-8W  GE     1990         DPU "));
-    for (QWidget* box : {static_cast<QWidget*>(form->txtModel), static_cast<QWidget*>(form->cboBuiltBy),
-                         static_cast<QWidget*>(form->txtBuiltDate)}) {
+    for (const char* name : {"txtModel", "cboBuiltBy", "txtBuiltDate"}) {
+        QWidget* box = Named<QWidget>(form, name);
         QVERIFY(!box->isEnabled());
         QVERIFY(!(box->focusPolicy() & Qt::TabFocus));
     }
-    QCOMPARE(form->txtModel->text(), QString());
-    QCOMPARE(form->cboBuiltBy->currentText(), QString());
-    QCOMPARE(form->txtBuiltDate->text(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtModel")->text(), QString());
+    QCOMPARE(Named<QComboBox>(form, "cboBuiltBy")->currentText(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtBuiltDate")->text(), QString());
     QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
 
     // After Yes, a train line closes the boxes again and the next unit is
     // searched in the roster.
     s.write(QStringLiteral("9998"));
-    QVERIFY(form->txtModel->isEnabled());
-    form->txtModel->setText(QStringLiteral("kept"));
-    form->chkRadio->setChecked(true);
+    QVERIFY(Named<QLineEdit>(form, "txtModel")->isEnabled());
+    Named<QLineEdit>(form, "txtModel")->setText(QStringLiteral("kept"));
+    Named<QCheckBox>(form, "chkRadio")->setChecked(true);
     s.key(Qt::Key_Return);
-    QVERIFY(!form->txtModel->isEnabled());
-    QCOMPARE(form->txtModel->text(), QStringLiteral("kept"));
-    form->chkRadio->setChecked(false);
+    QVERIFY(!Named<QLineEdit>(form, "txtModel")->isEnabled());
+    QCOMPARE(Named<QLineEdit>(form, "txtModel")->text(), QStringLiteral("kept"));
+    Named<QCheckBox>(form, "chkRadio")->setChecked(false);
     s.write(QStringLiteral("6500"));
     QCOMPARE(s.messages().size(), 2);
     QCOMPARE(s.lines().last(), kSelkirk + QStringLiteral("02 CR 6500   SD40-2  EMD    1977         "));
@@ -699,8 +701,8 @@ void ReportFormTest::notFoundNoSearchesAgainWithTheSameNumberInConsist() {
     QCOMPARE(s.messages(), (QStringList{kInvalidNumberQuestion, kTryAnotherRoster}));
     QCOMPARE(s.recorded()[1].icon, MsgIcon::Information);
     QCOMPARE(s.focusName(), QStringLiteral("cboRos"));
-    QVERIFY(!form->txtModel->isEnabled());
-    QCOMPARE(form->txtRoadN->text(), QStringLiteral("9999"));
+    QVERIFY(!Named<QLineEdit>(form, "txtModel")->isEnabled());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QStringLiteral("9999"));
     // Write again unchanged: the same question.
     s.key(Qt::Key_Return);
     QCOMPARE(s.messages(), (QStringList{kInvalidNumberQuestion, kTryAnotherRoster, kInvalidNumberQuestion,
@@ -719,18 +721,18 @@ void ReportFormTest::namedRosterWritesTheTypedMarks() {
     Session s;
     frmRosterInq* form = s.open();
     s.fill();
-    form->txtRep->setText(QStringLiteral("nsx"));
-    form->cboRos->setEditText(QStringLiteral(" mixed.ros "));
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("nsx"));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral(" mixed.ros "));
     s.write(QStringLiteral("8005"));
     QVERIFY(s.messages().isEmpty());
     QCOMPARE(s.text(), kSelkirk + QStringLiteral("01 NSX 8005  ES44AC  GE     2008-2012    "));
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("Default"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("Default"));
     // Typed without its extension the file is not there: the question.
-    form->cboRos->setEditText(QStringLiteral("MIXED"));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED"));
     s.p.env.dialogs.answers << MsgResult::No;
     s.write(QStringLiteral("8006"));
     QCOMPARE(s.messages().first(), kInvalidNumberQuestion);
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("MIXED"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("MIXED"));
     QVERIFY(!QFile::exists(s.rosterFolder() + QStringLiteral("/MIXED")));
 }
 
@@ -738,27 +740,27 @@ void ReportFormTest::clearEmptiesTheReportBoxes() {
     Session s;
     frmRosterInq* form = s.open();
     s.fill();
-    form->txtPhoto->setText(QStringLiteral("2 slides"));
-    form->txtNotes2->setText(QStringLiteral("fog"));
-    form->txtNotes1->setText(QStringLiteral("DPU"));
-    form->cboPS->setEditText(QStringLiteral("(PC)"));
+    Named<QLineEdit>(form, "txtPhoto")->setText(QStringLiteral("2 slides"));
+    Named<QLineEdit>(form, "txtNotes2")->setText(QStringLiteral("fog"));
+    Named<QLineEdit>(form, "txtNotes1")->setText(QStringLiteral("DPU"));
+    Named<QComboBox>(form, "cboPS")->setEditText(QStringLiteral("(PC)"));
     s.write(QStringLiteral("9999"));  // Yes: the locomotive boxes open
-    form->txtModel->setText(QStringLiteral("C40-8W"));
-    form->txtRoadN->setText(QStringLiteral("9999"));
-    form->chkToday->setChecked(true);
-    form->chkRadio->setChecked(true);
-    form->cboRos->setEditText(QStringLiteral("MIXED.ROS"));
-    QTest::mouseClick(form->cmdClear, Qt::LeftButton);
-    for (QLineEdit* box : {form->txtDate, form->txtNotes1, form->txtNotes2, form->txtPhoto, form->txtRep,
-                           form->txtRoadN, form->txtTime, form->txtTrSym})
-        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-    for (QComboBox* box : {form->cboArea, form->cboCity, form->cboState, form->cboPS})
-        QVERIFY2(box->currentText().isEmpty(), qPrintable(box->objectName()));
-    QVERIFY(!form->chkRadio->isChecked());
-    QVERIFY(form->chkToday->isChecked());
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("MIXED.ROS"));
-    QVERIFY(form->txtModel->isEnabled());
-    QCOMPARE(form->txtModel->text(), QStringLiteral("C40-8W"));
+    Named<QLineEdit>(form, "txtModel")->setText(QStringLiteral("C40-8W"));
+    Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("9999"));
+    Named<QCheckBox>(form, "chkToday")->setChecked(true);
+    Named<QCheckBox>(form, "chkRadio")->setChecked(true);
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED.ROS"));
+    QTest::mouseClick(Named<QPushButton>(form, "cmdClear"), Qt::LeftButton);
+    for (const char* name :
+         {"txtDate", "txtNotes1", "txtNotes2", "txtPhoto", "txtRep", "txtRoadN", "txtTime", "txtTrSym"})
+        QVERIFY2(Named<QLineEdit>(form, name)->text().isEmpty(), name);
+    for (const char* name : {"cboArea", "cboCity", "cboState", "cboPS"})
+        QVERIFY2(Named<QComboBox>(form, name)->currentText().isEmpty(), name);
+    QVERIFY(!Named<QCheckBox>(form, "chkRadio")->isChecked());
+    QVERIFY(Named<QCheckBox>(form, "chkToday")->isChecked());
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("MIXED.ROS"));
+    QVERIFY(Named<QLineEdit>(form, "txtModel")->isEnabled());
+    QCOMPARE(Named<QLineEdit>(form, "txtModel")->text(), QStringLiteral("C40-8W"));
 }
 
 void ReportFormTest::badRosterNameChangesNothing_data() {
@@ -780,8 +782,8 @@ void ReportFormTest::badRosterNameChangesNothing() {
     s.writeRoster(QStringLiteral("old/CR.ros"), {{"CR", "6500", "6549", "SD40", "EMD", "1966", ""}});
     s.fill();
     s.write(QStringLiteral("6512"));
-    form->cboRos->setEditText(roster);
-    form->txtRep->setText(marks);
+    Named<QComboBox>(form, "cboRos")->setEditText(roster);
+    Named<QLineEdit>(form, "txtRep")->setText(marks);
     s.write(QStringLiteral("6513"));
     QCOMPARE(s.recorded().size(), 1);
     const RecordedMessage& m = s.recorded().first();
@@ -789,12 +791,12 @@ void ReportFormTest::badRosterNameChangesNothing() {
     QVERIFY2(m.text.contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(m.text));
     QVERIFY2(m.text.contains(QStringLiteral("must be a file in the roster folder")), qPrintable(m.text));
     QCOMPARE(s.lines().size(), 1);
-    QCOMPARE(form->txtRoadN->text(), QStringLiteral("6513"));
-    QCOMPARE(form->cboRos->currentText(), roster);
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QStringLiteral("6513"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), roster);
     // Nothing was counted or remembered: the corrected write is the second
     // unit, looked up afresh.
-    form->cboRos->setEditText(QStringLiteral("Default"));
-    form->txtRep->setText(QStringLiteral("CR"));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("Default"));
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("CR"));
     s.key(Qt::Key_Return);
     QCOMPARE(s.recorded().size(), 1);
     QCOMPARE(s.lines().last(), kSelkirk + QStringLiteral("02 CR 6513   SD40-2  EMD    1977         "));
@@ -814,7 +816,7 @@ void ReportFormTest::unreadableRosterChangesNothing() {
                  m.text.contains(QStringLiteral(" could not be read.\n")) && !m.text.endsWith('\n'),
              qPrintable(m.text));
     QCOMPARE(s.text(), QString());
-    QCOMPARE(form->txtRoadN->text(), QStringLiteral("6512"));
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QStringLiteral("6512"));
     // No retry was set: once readable, the unit is found and numbered 01.
     QDir(s.rosterFolder()).rmdir(QStringLiteral("CR.ros"));
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""}});
@@ -848,8 +850,8 @@ void ReportFormTest::documentTooLargeKeepsTheLineOut() {
     const QString big(65500, QLatin1Char('x'));
     frmRosterInq* form = s.open(big);
     s.fill();
-    form->cboRos->setEditText(QStringLiteral("CR.ros"));
-    form->cboPS->setEditText(QStringLiteral("(PC)"));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("CR.ros"));
+    Named<QComboBox>(form, "cboPS")->setEditText(QStringLiteral("(PC)"));
     s.write(QStringLiteral("6512"));
     QCOMPARE(s.recorded().size(), 1);
     const RecordedMessage& m = s.recorded().first();
@@ -858,10 +860,10 @@ void ReportFormTest::documentTooLargeKeepsTheLineOut() {
                  "File has grown too large for Orvanta 1.0.  Create another file for additional space.\n\nThe text")),
              qPrintable(m.text));
     QCOMPARE(s.text(), big);
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("CR.ros"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("CR.ros"));
     // The form goes on as after a write.
-    QCOMPARE(form->txtRoadN->text(), QString());
-    QCOMPARE(form->cboPS->currentText(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QString());
+    QCOMPARE(Named<QComboBox>(form, "cboPS")->currentText(), QString());
     QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
 }
 
@@ -873,14 +875,14 @@ void ReportFormTest::closedTargetLosesTheLineQuietly() {
     s.p.env.dialogs.messages.clear();
     QTRY_VERIFY(s.p.documents().isEmpty());
     s.fill();
-    form->cboRos->setEditText(QStringLiteral("MIXED.ROS"));
-    form->txtRep->setText(QStringLiteral("NS"));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED.ROS"));
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("NS"));
     s.write(QStringLiteral("8005"));
     QVERIFY(s.messages().isEmpty());
-    QCOMPARE(form->txtRoadN->text(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QString());
     QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
     // Only an append that found its window puts the roster combo back.
-    QCOMPARE(form->cboRos->currentText(), QStringLiteral("MIXED.ROS"));
+    QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("MIXED.ROS"));
     QVERIFY(s.p.documents().isEmpty());
 }
 
@@ -888,31 +890,31 @@ void ReportFormTest::enterAndEscapeInsideAComboBox() {
     Session s;
     frmRosterInq* form = s.open();
     s.fill();
-    form->txtRoadN->setText(QStringLiteral("6512"));
+    Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("6512"));
     // Enter in the text part of a combo box presses Write, and adds nothing to its list.
-    form->cboCity->setFocus();
-    QTest::keyClick(form->cboCity->lineEdit(), Qt::Key_Return);
+    Named<QComboBox>(form, "cboCity")->setFocus();
+    QTest::keyClick(Named<QComboBox>(form, "cboCity")->lineEdit(), Qt::Key_Return);
     QCOMPARE(s.lines().size(), 1);
-    QCOMPARE(form->cboCity->count(), 0);
-    form->txtRoadN->setText(QStringLiteral("6513"));
-    form->cboPS->setFocus();
-    QTest::keyClick(form->cboPS, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Named<QComboBox>(form, "cboCity")->count(), 0);
+    Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("6513"));
+    Named<QComboBox>(form, "cboPS")->setFocus();
+    QTest::keyClick(Named<QComboBox>(form, "cboPS"), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(s.lines().size(), 2);
     // Enter on another button presses that button.
-    form->txtRoadN->setText(QStringLiteral("6514"));
-    form->cmdClear->setFocus();
+    Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("6514"));
+    Named<QPushButton>(form, "cmdClear")->setFocus();
     s.key(Qt::Key_Return);
     QCOMPARE(s.lines().size(), 2);
-    QCOMPARE(form->txtRoadN->text(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QString());
     QVERIFY(s.messages().isEmpty());
 
     // Esc in a combo box closes the form; the document takes the keys again.
-    form->cboArea->setFocus();
-    QTest::keyClick(form->cboArea->lineEdit(), Qt::Key_Escape);
+    Named<QComboBox>(form, "cboArea")->setFocus();
+    QTest::keyClick(Named<QComboBox>(form, "cboArea")->lineEdit(), Qt::Key_Escape);
     QTRY_VERIFY(!s.reportForm());
     QCOMPARE(QDir::currentPath(), QDir(s.p.env.root()).canonicalPath());
     QCOMPARE(s.p.main->activeChild(), s.doc);
-    QCOMPARE(QApplication::focusWidget(), s.doc->txtEdit);
+    QCOMPARE(QApplication::focusWidget(), Named<DocumentEdit>(s.doc, "txtEdit"));
 }
 
 void ReportFormTest::oneFormFollowsTheLastReportCommand() {
@@ -924,26 +926,26 @@ void ReportFormTest::oneFormFollowsTheLastReportCommand() {
     s.p.env.dialogs.saveAnswers << s.p.path(QStringLiteral("second.txt"));
     frmEditor* second = s.p.document(QStringLiteral("second"));
     second->mnuSave_Click(1);
-    QTest::keyClick(second->txtEdit, Qt::Key_F2);
+    QTest::keyClick(Named<DocumentEdit>(second, "txtEdit"), Qt::Key_F2);
     QCOMPARE(s.reportForm(), form);
     QCOMPARE(form->TargetCaption, QStringLiteral("Orvanta 1.0 : ") + s.p.path(QStringLiteral("second.txt")));
     QCOMPARE(s.p.main->activeChild(), form);
     // The boxes kept their contents; the next line goes to the second window.
-    QCOMPARE(form->txtTrSym->text(), QStringLiteral("TV200"));
+    QCOMPARE(Named<QLineEdit>(form, "txtTrSym")->text(), QStringLiteral("TV200"));
     s.write(QStringLiteral("6513"));
-    QCOMPARE(first->txtEdit->text().count('\n'), 0);
-    QCOMPARE(second->txtEdit->text(),
+    QCOMPARE(Named<DocumentEdit>(first, "txtEdit")->text().count('\n'), 0);
+    QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->text(),
              QStringLiteral("second\n") + kSelkirk + QStringLiteral("02 CR 6513   SD40-2  EMD    1977         "));
     QVERIFY(!second->Saved);
-    QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(form, "cmdExit"), Qt::LeftButton);
     QTRY_VERIFY(!s.reportForm());
     QCOMPARE(s.p.main->activeChild(), second);
-    QCOMPARE(QApplication::focusWidget(), second->txtEdit);
+    QCOMPARE(QApplication::focusWidget(), Named<DocumentEdit>(second, "txtEdit"));
     // The count lives on after the form closed.
-    QTest::keyClick(second->txtEdit, Qt::Key_F2);
+    QTest::keyClick(Named<DocumentEdit>(second, "txtEdit"), Qt::Key_F2);
     frmRosterInq* again = s.reportForm();
     QVERIFY(again);
-    QCOMPARE(again->txtTrSym->text(), QString());
+    QCOMPARE(Named<QLineEdit>(again, "txtTrSym")->text(), QString());
     s.form = again;
     s.doc = second;
     s.fill();
@@ -1000,8 +1002,8 @@ void ReportFormTest::setupDefaultsAreWrittenIntoTheRootFolder() {
     // The form shows the new default the next time it opens.
     s.key(Qt::Key_Escape);
     QTRY_VERIFY(!s.reportForm());
-    QTest::keyClick(s.doc->txtEdit, Qt::Key_F2);
-    QCOMPARE(s.reportForm()->cboState->currentText(), QStringLiteral("NE"));
+    QTest::keyClick(Named<DocumentEdit>(s.doc, "txtEdit"), Qt::Key_F2);
+    QCOMPARE(Named<QComboBox>(s.reportForm(), "cboState")->currentText(), QStringLiteral("NE"));
 }
 
 void ReportFormTest::setupListsOpenInDocumentWindows() {
@@ -1036,10 +1038,10 @@ void ReportFormTest::setupListsOpenInDocumentWindows() {
         QCOMPARE(window->fileName(), path);
         if (QFile::exists(path)) {
             QCOMPARE(window->windowTitle(), QStringLiteral("Orvanta Setup Data File: ") + path);
-            QCOMPARE(window->txtEdit->text(), QStringLiteral("NJ\nNY\n"));
+            QCOMPARE(Named<DocumentEdit>(window, "txtEdit")->text(), QStringLiteral("NJ\nNY\n"));
         } else {
             QCOMPARE(window->windowTitle(), path);
-            QCOMPARE(window->txtEdit->text(), QString());
+            QCOMPARE(Named<DocumentEdit>(window, "txtEdit")->text(), QString());
         }
     }
     QCOMPARE(s.messages().first().split('\n').first(),
@@ -1051,7 +1053,7 @@ void ReportFormTest::setupListsOpenInDocumentWindows() {
     // Saving the empty list's window creates the file in the root folder.
     frmEditor* cities = qobject_cast<frmEditor*>(FindChildByCaption(s.p.path(QStringLiteral("ov10-cit.dat"))));
     QVERIFY(cities);
-    cities->txtEdit->setPlainText(QStringLiteral("Caliente\nSelkirk"));
+    Named<DocumentEdit>(cities, "txtEdit")->setPlainText(QStringLiteral("Caliente\nSelkirk"));
     cities->mnuSave_Click(0);
     QCOMPARE(s.p.read(QStringLiteral("ov10-cit.dat")), QByteArray("Caliente\r\nSelkirk\r\n"));
 }

@@ -18,6 +18,7 @@
 #include "search/frmSearch.h"
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
+#include "named_control.h"
 #include "started_program.h"
 
 using namespace orvanta;
@@ -335,7 +336,8 @@ void SearchTest::twoTermQuerySavedToFile() {
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("sd40.txt"))));
     QCOMPARE(s.documents().size(), 1);
     QCOMPARE(s.documents().first()->windowTitle(), QStringLiteral("SD40.TXT"));
-    QVERIFY(s.documents().first()->txtEdit->toPlainText().endsWith(QStringLiteral("CSXT 7720 SD40-2\n")));
+    QVERIFY(Named<DocumentEdit>(s.documents().first(), "txtEdit")->toPlainText().endsWith(
+        QStringLiteral("CSXT 7720 SD40-2\n")));
 }
 
 void SearchTest::runClearsTheQueryButKeepsTheFiles() {
@@ -399,7 +401,7 @@ void SearchTest::viewAndDiscardAppendsUntilTheWindowCloses() {
     QTRY_VERIFY(!SearchWindow());
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
     QCOMPARE(s.documents().size(), 2);
-    QVERIFY(s.documents().last()->txtEdit->toPlainText().contains(QStringLiteral("ML4")));
+    QVERIFY(Named<DocumentEdit>(s.documents().last(), "txtEdit")->toPlainText().contains(QStringLiteral("ML4")));
 }
 
 void SearchTest::exitDeletesTheResultsFile() {
