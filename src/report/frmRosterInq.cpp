@@ -25,6 +25,7 @@
 #include "report/favourites.h"
 #include "report/roster_lookup.h"
 #include "editor/document_text.h"
+#include "report/report_date.h"
 #include "report/report_session.h"
 #include "report/report_target.h"
 #include "shell/form_look_qt.h"
@@ -423,10 +424,25 @@ std::optional<ReportFields> frmRosterInq::fields() {
 
 void frmRosterInq::WriteReport() {
     Dialogs& ask = services::dialogs();
+    // The report closed or renamed since the form was opened: nothing
+    // changes, so the same press records the line once it is open again.
+    if (!target()) {
+        ask.message(this, kReportNotOpen.arg(TargetCaption), MsgIcon::Exclamation);
+        return;
+    }
     auto stop = [&](const QString& text) { ask.message(this, text, MsgIcon::Information); };
+    auto refuse = [&](const QString& text, QLineEdit* box) {
+        ask.message(this, text.arg(box->text()), MsgIcon::Exclamation);
+        box->setFocus();
+        box->selectAll();
+    };
     if (txtDate->text() == QLatin1String("T") || txtDate->text() == QLatin1String("t") || chkToday->isChecked())
         txtDate->setText(TodayText());
     if (txtDate->text().isEmpty()) return stop(kNoDate);
+    // Only a date that reads back is written: Day from Date and the
+    // statistics would pass over any other.
+    if (!ReadReportDate(txtDate->text().toStdString())) return refuse(kNotADate, txtDate);
+    if (!txtTime->text().isEmpty() && !IsReportTime(txtTime->text().toStdString())) return refuse(kNotATime, txtTime);
     if (cboCity->currentText().isEmpty()) return stop(kNoMunicipality);
     if (cboState->currentText().isEmpty()) return stop(kNoState);
     upperCase(txtTrSym);
@@ -533,8 +549,7 @@ ReportTarget* frmRosterInq::target() const { return dynamic_cast<ReportTarget*>(
 
 bool frmRosterInq::AppendReportLine(const std::string& line) {
     ReportTarget* document = target();
-    // A window closed or renamed since the form was opened: the line is lost.
-    if (!document) return true;
+    if (!document) return false;
     if (const std::optional<std::size_t> size = document->appendReportLine(line)) {
         services::dialogs().message(
             this, QString::fromStdString(std::string(kGrownTooLarge) + "\n\n" + CapacityReason(*size)),

@@ -123,6 +123,13 @@ inline const QString kNoMunicipality =
     QStringLiteral("Please enter the name of the city or town in the Municipality text box .");
 inline const QString kNoState = QStringLiteral("Please enter the initials of the state or province.");
 inline const QString kNoTime = QStringLiteral("Please enter a report time.");
+inline const QString kNotADate =
+    QStringLiteral("Report Date: \"%1\" is not a date.  Report dates are written mm/dd/yy, as 03/27/97.");
+inline const QString kNotATime =
+    QStringLiteral("Report Time: \"%1\" is not a time.  Times are written hh:mm, from 00:00 to 23:59.");
+inline const QString kReportNotOpen = QStringLiteral(
+    "The line was not written: the report %1 is no longer open.  Open it again and press Write; the boxes keep "
+    "what you typed.");
 inline const QString kNoRoadNumber = QStringLiteral("Please enter a Road Number.");
 inline const QString kNoMarks = QStringLiteral("Please enter Equipment Reporting Marks.");
 inline const QString kInvalidNumberQuestion =

@@ -44,6 +44,14 @@ int DayOfWeek(const CivilDate& date) {
     return static_cast<int>(weekday) + 1;
 }
 
+bool IsReportTime(std::string_view text) {
+    auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return false;
+    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+    return hours <= 23 && minutes <= 59;
+}
+
 std::string IsoDate(const CivilDate& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);

@@ -1,5 +1,5 @@
 #pragma once
-// Report dates: mm/dd/yy, as the report entry form writes them.
+// Report dates, mm/dd/yy, and times, hh:mm, as the report entry form writes them.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +16,9 @@ struct CivilDate {
 // The date an eight-character mm/dd/yy text names; two-digit years 30 to 99
 // are 1930 to 1999, 00 to 29 are 2000 to 2029. nullopt when it names none.
 std::optional<CivilDate> ReadReportDate(std::string_view text);
+
+// Whether text is a report time: hh:mm from 00:00 to 23:59.
+bool IsReportTime(std::string_view text);
 
 // 1 Monday .. 7 Sunday.
 int DayOfWeek(const CivilDate& date);

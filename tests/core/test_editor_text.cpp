@@ -151,6 +151,17 @@ TEST(ReportDate, ReadsMonthDayYear) {
     for (const auto& c : cases) EXPECT_EQ(ReadReportDate(c.text), c.date) << c.text;
 }
 
+TEST(ReportTime, HoursAndMinutesOfOneDay) {
+    const struct {
+        const char* text;
+        bool time;
+    } cases[] = {
+        {"00:00", true}, {"14:05", true}, {"23:59", true}, {"24:00", false}, {"12:60", false},
+        {"7:05", false}, {"07:5", false}, {"07.05", false}, {"07:05 ", false}, {"", false}, {"ab:cd", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsReportTime(c.text), c.time) << c.text;
+}
+
 TEST(ReportDate, DayOfWeek) {
     EXPECT_EQ(DayOfWeek({1997, 3, 15}), 6);  // Saturday
     EXPECT_EQ(DayOfWeek({1970, 1, 1}), 4);   // Thursday

@@ -21,6 +21,7 @@
 #include "editor/frmEditor.h"
 #include "platform/ui_qt.h"
 #include "report/frmRosterInq.h"
+#include "report/report_session.h"
 #include "report/setup_menu_qt.h"
 #include "roster/roster_file.h"
 #include "app/frmMDI1.h"
@@ -143,7 +144,9 @@ private Q_SLOTS:
     void unreadableRosterChangesNothing();
     void missingRosterFolderIsReported();
     void documentTooLargeKeepsTheLineOut();
-    void closedTargetLosesTheLineQuietly();
+    void closedTargetKeepsTheLineAndSaysSo();
+    void dateAndTimeThatDoNotReadBackAreRefused_data();
+    void dateAndTimeThatDoNotReadBackAreRefused();
     void enterAndEscapeInsideAComboBox();
     void oneFormFollowsTheLastReportCommand();
     void setupDefaultsAreWrittenIntoTheRootFolder();
@@ -867,9 +870,10 @@ void ReportFormTest::documentTooLargeKeepsTheLineOut() {
     QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
 }
 
-void ReportFormTest::closedTargetLosesTheLineQuietly() {
+void ReportFormTest::closedTargetKeepsTheLineAndSaysSo() {
     Session s;
     frmRosterInq* form = s.open(QStringLiteral("kept"));
+    const QString caption = s.doc->windowTitle();
     s.p.env.dialogs.answers << MsgResult::No;  // no saving of the closed document
     s.doc->mnuClose_Click();
     s.p.env.dialogs.messages.clear();
@@ -877,13 +881,60 @@ void ReportFormTest::closedTargetLosesTheLineQuietly() {
     s.fill();
     Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED.ROS"));
     Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("NS"));
+    const SequenceState before = CurrentReportSession().sequence;
     s.write(QStringLiteral("8005"));
-    QVERIFY(s.messages().isEmpty());
-    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QString());
-    QCOMPARE(s.focusName(), QStringLiteral("txtRoadN"));
-    // Only an append that found its window puts the roster combo back.
+    QCOMPARE(s.messages(), QStringList{kReportNotOpen.arg(caption)});
+    QCOMPARE(s.recorded().first().icon, MsgIcon::Exclamation);
+    // Every box keeps its text, and the numbering is as before the press.
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QStringLiteral("8005"));
+    QCOMPARE(Named<QLineEdit>(form, "txtRep")->text(), QStringLiteral("NS"));
     QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("MIXED.ROS"));
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QStringLiteral("03/27/97"));
+    QCOMPARE(CurrentReportSession().sequence.lastTrainSymbol, before.lastTrainSymbol);
+    QCOMPARE(CurrentReportSession().sequence.consistCount, before.consistCount);
+    QCOMPARE(CurrentReportSession().lookupRetry, false);
     QVERIFY(s.p.documents().isEmpty());
+
+    // With the report open again, the same press records the sighting.
+    s.doc = s.p.document(QString());
+    QCOMPARE(s.doc->windowTitle(), caption);
+    s.p.env.dialogs.messages.clear();
+    Named<QPushButton>(form, "cmdWrite")->click();
+    QVERIFY(s.messages().isEmpty());
+    QCOMPARE(s.lines().first(), kSelkirk + QStringLiteral("01 NS 8005   ES44AC  GE     2008-2012    "));
+}
+
+void ReportFormTest::dateAndTimeThatDoNotReadBackAreRefused_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("refusedBox");
+    QTest::newRow("month 13") << "13/45/2x" << "14:05" << "txtDate";
+    QTest::newRow("April 31") << "04/31/97" << "14:05" << "txtDate";
+    QTest::newRow("date without its zeros") << "3/27/97" << "14:05" << "txtDate";
+    QTest::newRow("hour 24") << "03/27/97" << "24:00" << "txtTime";
+    QTest::newRow("minute 60") << "03/27/97" << "14:60" << "txtTime";
+    QTest::newRow("time without its colon") << "03/27/97" << "1405" << "txtTime";
+}
+
+void ReportFormTest::dateAndTimeThatDoNotReadBackAreRefused() {
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, refusedBox);
+    Session s;
+    frmRosterInq* form = s.open();
+    s.fill();
+    Named<QLineEdit>(form, "txtDate")->setText(date);
+    Named<QLineEdit>(form, "txtTime")->setText(time);
+    const SequenceState before = CurrentReportSession().sequence;
+    s.write(QStringLiteral("6512"));
+    const QString text = refusedBox == QLatin1String("txtDate") ? kNotADate.arg(date) : kNotATime.arg(time);
+    QCOMPARE(s.messages(), QStringList{text});
+    QCOMPARE(s.recorded().first().icon, MsgIcon::Exclamation);
+    QCOMPARE(s.focusName(), refusedBox);
+    QCOMPARE(s.text(), QString());
+    QCOMPARE(Named<QLineEdit>(form, "txtRoadN")->text(), QStringLiteral("6512"));
+    QCOMPARE(CurrentReportSession().sequence.lastTrainSymbol, before.lastTrainSymbol);
+    QCOMPARE(CurrentReportSession().sequence.consistCount, before.consistCount);
 }
 
 void ReportFormTest::enterAndEscapeInsideAComboBox() {
