@@ -261,7 +261,9 @@ void frmRosterInq::buildControls() {
     }
     setFixedSize(width, Twips(kClientHeightTwips));
 
-    connect(chkToday, &QCheckBox::clicked, this, &frmRosterInq::chkToday_Click);
+    // Every change of the box is the user's (a click, Space, Alt+T, or a
+    // screen reader's toggle, which sets the box without a click).
+    connect(chkToday, &QCheckBox::toggled, this, &frmRosterInq::chkToday_Click);
     // A key coming up on the box brings a checked box's date back; it never
     // empties the date, or T followed by Tab through the box would lose the
     // date just typed.

@@ -1,6 +1,7 @@
 // The report entry form: its controls, the checks and order of Write, the
 // lines it appends to its document window, the roster lookup and its
 // question, the keys, and the main window's Setup menu.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void upperCaseStaysWhenALaterCheckStops_data();
     void upperCaseStaysWhenALaterCheckStops();
     void todayBox();
+    void screenReaderToggleOfTodayIsAClick();
     void typingTGivesToday_data();
     void typingTGivesToday();
     void tabVisitsTheBoxesInOrder();
@@ -374,6 +376,19 @@ void ReportFormTest::upperCaseStaysWhenALaterCheckStops() {
     QCOMPARE(Named<QLineEdit>(form, "txtRep")->text(), marks);
 }
 
+void ReportFormTest::screenReaderToggleOfTodayIsAClick() {
+    Session s;
+    frmRosterInq* form = s.open();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Named<QCheckBox>(form, "chkToday"));
+    QVERIFY(box && box->actionInterface());
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(Named<QCheckBox>(form, "chkToday")->isChecked());
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), kToday);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!Named<QCheckBox>(form, "chkToday")->isChecked());
+    QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QString());
+}
+
 void ReportFormTest::todayBox() {
     Session s;
     frmRosterInq* form = s.open();
@@ -389,7 +404,8 @@ void ReportFormTest::todayBox() {
     QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QStringLiteral("03/01/97"));
 
     // Tab onto the checked box: the key comes up there and today returns.
-    Named<QCheckBox>(form, "chkToday")->setChecked(true);
+    QTest::mouseClick(Named<QCheckBox>(form, "chkToday"), Qt::LeftButton);
+    Named<QLineEdit>(form, "txtDate")->setText(QStringLiteral("03/01/97"));
     Named<QLineEdit>(form, "txtDate")->setFocus();
     QTest::keyPress(Named<QLineEdit>(form, "txtDate"), Qt::Key_Tab);
     QCOMPARE(s.focusName(), QStringLiteral("chkToday"));
