@@ -25,6 +25,19 @@ public:
 
     int helpContext() const override;
 
+    void cmdOK_Click();
+    void cmdClear_Click();
+    void cmdExit_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void firstShown() override;
+
+private:
+    // Focuses the drive list of the window it shows.
+    friend void OpenReplaceWindow();
+
     DriveListBox* D1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* File1 = nullptr;
@@ -37,16 +50,6 @@ public:
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    void cmdOK_Click();
-    void cmdClear_Click();
-    void cmdExit_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void firstShown() override;
-
-private:
     FilePicker* picker_ = nullptr;
 };
 

@@ -23,12 +23,25 @@ struct Query;
 
 // The files to search are chosen with the picker's controls (Label1, Label2,
 // Drive1, Dir1, txtWhichFiles, File1).
-class frmSearch : public ChildWindow, public FilePickerControls {
+class frmSearch : public ChildWindow, private FilePickerControls {
     Q_OBJECT
 public:
     explicit frmSearch(QWidget* parent = nullptr);
 
     int helpContext() const override;
+
+    void cmdSearch_Click();
+    void cmdClear_Click();
+    void cmdExit_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void firstShown() override;
+
+private:
+    // Focuses the first term box of the window it opens or brings forward.
+    friend void OpenSearchWindow();
 
     QLabel* lblFilesHeading = nullptr;
 
@@ -54,16 +67,6 @@ public:
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    void cmdSearch_Click();
-    void cmdClear_Click();
-    void cmdExit_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void firstShown() override;
-
-private:
     void buildFileControls();
     void buildQueryControls();
     void buildOutputControls();

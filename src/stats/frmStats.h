@@ -31,7 +31,7 @@ struct Statistics;
 
 // The files to read are chosen with the picker's controls (Label1, Label2,
 // Drive1, Dir1, txtWhichFiles, File1).
-class frmStats : public ChildWindow, public FilePickerControls {
+class frmStats : public ChildWindow, private FilePickerControls {
     Q_OBJECT
 public:
     // The tabs, in their order.
@@ -43,6 +43,25 @@ public:
 
     int helpContext() const override;
 
+    void cmdRun_Click();
+    void cmdCancel_Click();
+    void cmdUnit_Click();
+    void cmdCoverage_Click();
+    void cmdExport_Click();
+    void cmdChart_Click();
+    void cmdPrint_Click();
+    void cmdExit_Click();
+
+    bool running() const;
+    // The table of a tab as the user sees it, sorted as shown.
+    TextTable shownTable(Tab tab) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void firstShown() override;
+
+private:
     QPushButton* cmdRun = nullptr;
     QPushButton* cmdCancel = nullptr;
     QProgressBar* prgRun = nullptr;
@@ -67,25 +86,6 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    void cmdRun_Click();
-    void cmdCancel_Click();
-    void cmdUnit_Click();
-    void cmdCoverage_Click();
-    void cmdExport_Click();
-    void cmdChart_Click();
-    void cmdPrint_Click();
-    void cmdExit_Click();
-
-    bool running() const;
-    // The table of a tab as the user sees it, sorted as shown.
-    TextTable shownTable(Tab tab) const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void firstShown() override;
-
-private:
     void buildFileControls();
     QWidget* buildTabs();
     QWidget* buildPage(Tab tab, QWidget* top = nullptr);

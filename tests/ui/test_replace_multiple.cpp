@@ -13,6 +13,7 @@
 #include "platform/file_lists_qt.h"
 #include "search/frmReplace2.h"
 #include "app/frmMDI1.h"
+#include "named_control.h"
 #include "shell/help_qt.h"
 #include "started_program.h"
 
@@ -36,18 +37,19 @@ struct Session : StartedProgram {
         form = ReplaceWindow();
     }
 
-    QStringList listed() const { return ListedFiles(form->File1); }
+    FileListBox* files() const { return Named<FileListBox>(form, "File1"); }
+    QStringList listed() const { return ListedFiles(files()); }
     QStringList selected() const {
         QStringList names;
-        for (const std::string& name : form->File1->selectedNames()) names << QString::fromStdString(name);
+        for (const std::string& name : files()->selectedNames()) names << QString::fromStdString(name);
         return names;
     }
-    void select(const QStringList& names) const { SelectFiles(form->File1, names); }
+    void select(const QStringList& names) const { SelectFiles(files(), names); }
     void pair(int k, const QString& search, const QString& replacement) const {
-        QTest::keyClicks(form->txtSearch[k], search);
-        QTest::keyClicks(form->txtReplace[k], replacement);
+        QTest::keyClicks(Named<QLineEdit>(form, "txtSearch", k), search);
+        QTest::keyClicks(Named<QLineEdit>(form, "txtReplace", k), replacement);
     }
-    void ok() const { QTest::mouseClick(form->cmdOK, Qt::LeftButton); }
+    void ok() const { QTest::mouseClick(Named<QPushButton>(form, "cmdOK"), Qt::LeftButton); }
 };
 
 }  // namespace
@@ -67,42 +69,46 @@ private Q_SLOTS:
 void ReplaceMultipleTest::opensWithItsListsAndTabOrder() {
     Session s({{QStringLiteral("REC9701.TXT"), "x\r\n"}, {QStringLiteral("notes.doc"), "x"}});
     QVERIFY(s.form);
+    FileListBox* files = s.files();
+    DirListBox* dirs = Named<DirListBox>(s.form, "Dir1");
+    DriveListBox* drives = Named<DriveListBox>(s.form, "D1");
+    QLineEdit* mask = Named<QLineEdit>(s.form, "txtFilemask");
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Replace"));
-    QCOMPARE(s.form->txtFilemask->text(), QStringLiteral("*.txt"));
-    QCOMPARE(s.form->File1->path(), s.env.root());
-    QCOMPARE(s.form->Dir1->path(), s.env.root());
+    QCOMPARE(mask->text(), QStringLiteral("*.txt"));
+    QCOMPARE(files->path(), s.env.root());
+    QCOMPARE(dirs->path(), s.env.root());
     QCOMPARE(s.listed(), QStringList{"REC9701.TXT"});
-    QCOMPARE(s.form->File1->selectionMode(), QAbstractItemView::ExtendedSelection);
-    for (QLineEdit* box : {s.form->txtFilemask, s.form->txtSearch[0], s.form->txtReplace[4]})
+    QCOMPARE(files->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (QLineEdit* box : {mask, Named<QLineEdit>(s.form, "txtSearch", 0), Named<QLineEdit>(s.form, "txtReplace", 4)})
         QCOMPARE(box->maxLength(), 50);
-    QTest::keyClick(s.form->txtSearch[0], Qt::Key_F1);
+    QTest::keyClick(Named<QLineEdit>(s.form, "txtSearch", 0), Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 480);
     QVERIFY(QFile::exists(HelpTopicPath(480)));
     // Ctrl+A in the file list selects every file.
     s.write(QStringLiteral("REC9702.TXT"), "y\r\n");
-    s.form->File1->refresh();
-    s.form->File1->setFocus();
-    QTest::keyClick(s.form->File1, Qt::Key_A, Qt::ControlModifier);
+    files->refresh();
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(s.selected(), (QStringList{"REC9701.TXT", "REC9702.TXT"}));
 
     QStringList expected{"D1", "Dir1", "File1", "txtFilemask"};
     for (int k = 0; k < 5; ++k) expected << QStringLiteral("txtSearch%1").arg(k) << QStringLiteral("txtReplace%1").arg(k);
     expected << "cmdOK" << "cmdClear" << "cmdExit" << "D1";
-    QCOMPARE(TabStops(s.form->D1, expected.size()), expected);
+    QCOMPARE(TabStops(drives, expected.size()), expected);
 
     // Choosing a drive shows its root directory in both lists.
-    const int rootDrive = s.form->D1->findText(QStringLiteral("/"));
+    const int rootDrive = drives->findText(QStringLiteral("/"));
     QVERIFY(rootDrive >= 0);
-    const int other = s.form->D1->findText(QDir::homePath());
+    const int other = drives->findText(QDir::homePath());
     QVERIFY(other >= 0);
-    s.form->D1->setCurrentIndex(s.form->D1->currentIndex() == rootDrive ? other : rootDrive);
-    QCOMPARE(s.form->Dir1->path(), s.form->D1->currentText());
-    QCOMPARE(s.form->File1->path(), s.form->Dir1->path());
+    drives->setCurrentIndex(drives->currentIndex() == rootDrive ? other : rootDrive);
+    QCOMPARE(dirs->path(), drives->currentText());
+    QCOMPARE(files->path(), dirs->path());
 }
 
 void ReplaceMultipleTest::maskIsAppliedAtEveryChange() {
     Session s({{QStringLiteral("a.txt"), ""}, {QStringLiteral("b.dat"), ""}, {QStringLiteral("c.DAT"), ""}});
-    QLineEdit* mask = s.form->txtFilemask;
+    QLineEdit* mask = Named<QLineEdit>(s.form, "txtFilemask");
     mask->selectAll();
     QTest::keyClicks(mask, QStringLiteral("*.d"));  // half typed: applied as it stands
     QCOMPARE(s.listed(), QStringList{});
@@ -112,7 +118,7 @@ void ReplaceMultipleTest::maskIsAppliedAtEveryChange() {
     mask->setText(QStringLiteral("a.*"));
     QCOMPARE(s.listed(), QStringList{"a.txt"});
     mask->setText(QStringLiteral("a.*|"));
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("a.*"));
+    QCOMPARE(s.files()->pattern(), QStringLiteral("a.*"));
     QCOMPARE(s.listed(), QStringList{"a.txt"});
 }
 
@@ -125,14 +131,14 @@ void ReplaceMultipleTest::replacesInTheSelectedFilesOnly() {
     s.pair(2, QStringLiteral("a"), QStringLiteral("b"));
     s.pair(3, QStringLiteral("b"), QStringLiteral("c"));
     s.pair(4, QStringLiteral(" "), QString());
-    QTest::keyClick(s.form->txtReplace[4], Qt::Key_Return);  // Enter presses OK
+    QTest::keyClick(Named<QLineEdit>(s.form, "txtReplace", 4), Qt::Key_Return);  // Enter presses OK
     QVERIFY(s.env.dialogs.messages.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(s.read(QStringLiteral("REC9701.TXT")), QByteArray("dogcct\r\nCct\r\nlcsta\r\n"));
     QCOMPARE(s.read(QStringLiteral("REC9702.TXT")), QByteArray("c\r\ncb\r\n"));
     QCOMPARE(s.read(QStringLiteral("REC9703.TXT")), QByteArray("cat\r\n"));
     // Pairs and selection stay for the next run.
-    QCOMPARE(s.form->txtSearch[0]->text(), QStringLiteral("cat"));
+    QCOMPARE(Named<QLineEdit>(s.form, "txtSearch", 0)->text(), QStringLiteral("cat"));
     QCOMPARE(s.selected(), (QStringList{"REC9701.TXT", "REC9702.TXT"}));
     QVERIFY(s.form->isVisible());
     // No temporary file is left beside them.
@@ -176,14 +182,14 @@ void ReplaceMultipleTest::readOnlyFileIsNamedAndKeptWhileTheOthersAreReplaced() 
 void ReplaceMultipleTest::clearEmptiesThePairsOnly() {
     Session s({{QStringLiteral("A.TXT"), ""}});
     s.select({QStringLiteral("A.TXT")});
-    s.form->txtFilemask->setText(QStringLiteral("A.*"));
+    Named<QLineEdit>(s.form, "txtFilemask")->setText(QStringLiteral("A.*"));
     for (int k = 0; k < 5; ++k) s.pair(k, QStringLiteral("s%1").arg(k), QStringLiteral("r%1").arg(k));
-    QTest::keyClick(s.form->txtSearch[2], Qt::Key_Escape);
+    QTest::keyClick(Named<QLineEdit>(s.form, "txtSearch", 2), Qt::Key_Escape);
     for (int k = 0; k < 5; ++k) {
-        QVERIFY(s.form->txtSearch[k]->text().isEmpty());
-        QVERIFY(s.form->txtReplace[k]->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(s.form, "txtSearch", k)->text().isEmpty());
+        QVERIFY(Named<QLineEdit>(s.form, "txtReplace", k)->text().isEmpty());
     }
-    QCOMPARE(s.form->txtFilemask->text(), QStringLiteral("A.*"));
+    QCOMPARE(Named<QLineEdit>(s.form, "txtFilemask")->text(), QStringLiteral("A.*"));
     QCOMPARE(s.selected(), QStringList{"A.TXT"});
     QVERIFY(s.form->isVisible());
 }
@@ -194,14 +200,14 @@ void ReplaceMultipleTest::exitKeepsEverythingForTheNextOpening() {
     s.write(QStringLiteral("1997/REC9701.TXT"), "x\r\n");
     s.write(QStringLiteral("1997/REC9702.TXT"), "x\r\n");
     s.write(QStringLiteral("1997/REC9702.DAT"), "x\r\n");
-    s.form->Dir1->setPath(s.path(QStringLiteral("1997")));
-    s.form->txtFilemask->setText(QStringLiteral("REC*.*"));
+    Named<DirListBox>(s.form, "Dir1")->setPath(s.path(QStringLiteral("1997")));
+    Named<QLineEdit>(s.form, "txtFilemask")->setText(QStringLiteral("REC*.*"));
     s.select({QStringLiteral("REC9702.DAT"), QStringLiteral("REC9702.TXT")});
     s.pair(1, QStringLiteral("NS "), QStringLiteral(" NS"));
     frmReplace2* form = s.form;
 
     // Alt+X is this window's Exit, not the toolbar's.
-    QTest::keyClick(form->txtSearch[1], Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(Named<QLineEdit>(form, "txtSearch", 1), Qt::Key_X, Qt::AltModifier);
     QCOMPARE(s.env.quitCount, 0);
     QVERIFY(form->parentWidget()->isHidden());
     QCOMPARE(ReplaceWindow(), form);
@@ -214,11 +220,11 @@ void ReplaceMultipleTest::exitKeepsEverythingForTheNextOpening() {
     QCOMPARE(s.form, form);
     QVERIFY(form->isVisible());
     QCOMPARE(s.main->activeChild(), form);
-    QCOMPARE(form->Dir1->path(), s.path(QStringLiteral("1997")));
-    QCOMPARE(form->txtFilemask->text(), QStringLiteral("REC*.*"));
+    QCOMPARE(Named<DirListBox>(form, "Dir1")->path(), s.path(QStringLiteral("1997")));
+    QCOMPARE(Named<QLineEdit>(form, "txtFilemask")->text(), QStringLiteral("REC*.*"));
     QCOMPARE(s.selected(), (QStringList{"REC9702.DAT", "REC9702.TXT"}));
-    QCOMPARE(form->txtSearch[1]->text(), QStringLiteral("NS "));
-    QCOMPARE(form->txtReplace[1]->text(), QStringLiteral(" NS"));
+    QCOMPARE(Named<QLineEdit>(form, "txtSearch", 1)->text(), QStringLiteral("NS "));
+    QCOMPARE(Named<QLineEdit>(form, "txtReplace", 1)->text(), QStringLiteral(" NS"));
     QCOMPARE(s.main->childrenInLoadOrder().size(), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/file_lists_qt.h"
 #include "search/frmSearch.h"
 #include "app/frmMDI1.h"
+#include "named_control.h"
 #include "shell/help_qt.h"
 #include "named_control.h"
 #include "started_program.h"
@@ -53,31 +54,35 @@ struct Session : StartedProgram {
         form = SearchWindow();
     }
 
-    QStringList listed() const { return ListedFiles(form->File1); }
-    void select(const QStringList& names) const { SelectFiles(form->File1, names); }
+    QStringList listed() const { return ListedFiles(Named<FileListBox>(form, "File1")); }
+    void select(const QStringList& names) const { SelectFiles(Named<FileListBox>(form, "File1"), names); }
+    // The And (0) or Or (1) button of connector c, between terms c and c + 1.
+    QRadioButton* connector(int c, int which) const {
+        return Named<QRadioButton>(form, QStringLiteral("opt%1").arg(c + 1), which);
+    }
     // Terms typed in order; connectors: 'A' And, 'O' Or, '-' none.
     void query(const QStringList& terms, const char* connectors = "---", const QList<int>& negated = {}) const {
-        for (int k = 0; k < terms.size(); ++k) QTest::keyClicks(form->Text2[k], terms[k]);
-        const std::array<std::array<QRadioButton*, 2>*, 3> pairs{&form->opt1, &form->opt2, &form->opt3};
+        for (int k = 0; k < terms.size(); ++k) QTest::keyClicks(Named<QLineEdit>(form, "Text2", k), terms[k]);
         for (int c = 0; c < 3; ++c) {
-            if (connectors[c] == 'A') QTest::mouseClick((*pairs[c])[0], Qt::LeftButton);
-            if (connectors[c] == 'O') QTest::mouseClick((*pairs[c])[1], Qt::LeftButton);
+            if (connectors[c] == 'A') QTest::mouseClick(connector(c, 0), Qt::LeftButton);
+            if (connectors[c] == 'O') QTest::mouseClick(connector(c, 1), Qt::LeftButton);
         }
-        for (int k : negated) QTest::mouseClick(form->Check1[k], Qt::LeftButton, {}, QPoint(4, 4));
+        for (int k : negated) QTest::mouseClick(Named<QCheckBox>(form, "Check1", k), Qt::LeftButton, {}, QPoint(4, 4));
     }
     void saveTo(const QString& name) const {
-        QTest::mouseClick(form->optSave, Qt::LeftButton, {}, QPoint(4, 4));
-        form->txtFilename->setText(name);
+        QTest::mouseClick(Named<QRadioButton>(form, "optSave"), Qt::LeftButton, {}, QPoint(4, 4));
+        Named<QLineEdit>(form, "txtFilename")->setText(name);
     }
-    void ok() const { QTest::mouseClick(form->cmdSearch, Qt::LeftButton); }
+    void ok() const { QTest::mouseClick(Named<QPushButton>(form, "cmdSearch"), Qt::LeftButton); }
 
     // The query controls as the user sees them.
     bool queryCleared() const {
         for (int k = 0; k < 4; ++k)
-            if (!form->Text2[k]->text().isEmpty() || form->Check1[k]->isChecked()) return false;
-        for (auto* pair : {&form->opt1, &form->opt2, &form->opt3})
-            if ((*pair)[0]->isChecked() || (*pair)[1]->isChecked()) return false;
-        return form->txtWhichFiles->text() == QLatin1String("*.TXT");
+            if (!Named<QLineEdit>(form, "Text2", k)->text().isEmpty() || Named<QCheckBox>(form, "Check1", k)->isChecked())
+                return false;
+        for (int c = 0; c < 3; ++c)
+            if (connector(c, 0)->isChecked() || connector(c, 1)->isChecked()) return false;
+        return Named<QLineEdit>(form, "txtWhichFiles")->text() == QLatin1String("*.TXT");
     }
 };
 
@@ -113,14 +118,15 @@ void SearchTest::opensFromTheMenuAndTheToolbar() {
     auto* frame = qobject_cast<QMdiSubWindow*>(s.form->parentWidget());
     QVERIFY(frame);
     QVERIFY(!(frame->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(s.form->txtWhichFiles->text(), QStringLiteral("*.TXT"));
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("*.txt"));
+    QCOMPARE(Named<QLineEdit>(s.form, "txtWhichFiles")->text(), QStringLiteral("*.TXT"));
+    QCOMPARE(Named<FileListBox>(s.form, "File1")->pattern(), QStringLiteral("*.txt"));
     QCOMPARE(s.listed(), (QStringList{"REC9701.TXT", "REC9702.TXT"}));
-    QVERIFY(s.form->optView->isChecked());
-    QCOMPARE(s.form->txtFilename->text(), QStringLiteral(".TXT"));
-    QCOMPARE(s.form->txtFilename->maxLength(), 12);
+    QVERIFY(Named<QRadioButton>(s.form, "optView")->isChecked());
+    QLineEdit* resultsName = Named<QLineEdit>(s.form, "txtFilename");
+    QCOMPARE(resultsName->text(), QStringLiteral(".TXT"));
+    QCOMPARE(resultsName->maxLength(), 12);
     // F1 opens the window's topic.
-    QTest::keyClick(s.form->Text2[0], Qt::Key_F1);
+    QTest::keyClick(Named<QLineEdit>(s.form, "Text2", 0), Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 460);
     QVERIFY(QFile::exists(HelpTopicPath(460)));
     // A second request brings the same window forward, from the toolbar too.
@@ -130,123 +136,132 @@ void SearchTest::opensFromTheMenuAndTheToolbar() {
     QCOMPARE(s.main->childrenInLoadOrder().size(), 1);
     // Esc closes it.
     QPointer<frmSearch> form = s.form;
-    QTest::keyClick(s.form->Text2[0], Qt::Key_Escape);
+    QTest::keyClick(Named<QLineEdit>(s.form, "Text2", 0), Qt::Key_Escape);
     QTRY_VERIFY(!form);
     QVERIFY(!SearchWindow());
 }
 
 void SearchTest::keyboardFocusAndTabOrder() {
     Session s;
-    QCOMPARE(QApplication::focusWidget(), s.form->Text2[0]);
+    QLineEdit* firstTerm = Named<QLineEdit>(s.form, "Text2", 0);
+    QRadioButton* and2 = s.connector(1, 0);
+    QRadioButton* or2 = s.connector(1, 1);
+    QCOMPARE(QApplication::focusWidget(), firstTerm);
     // An And/Or pair is one stop, as an option group is; the arrow keys move inside it.
     const QStringList expected{"Drive1",  "Dir1",    "txtWhichFiles", "File1",     "Text20",   "Check10",
                                "opt10",   "Text21",  "Check11",       "opt20",     "Text22",   "Check12",
                                "opt30",   "Text23",  "Check13",       "optView",   "txtFilename", "cmdSearch",
                                "cmdClear", "cmdExit", "Drive1"};
-    QCOMPARE(TabStops(s.form->Drive1, expected.size()), expected);
+    QCOMPARE(TabStops(Named<DriveListBox>(s.form, "Drive1"), expected.size()), expected);
 
     // Space selects the focused And/Or button; moving to the other one selects nothing yet.
-    s.form->opt2[0]->setFocus();
-    QTest::keyClick(s.form->opt2[0], Qt::Key_Right);
-    QCOMPARE(QApplication::focusWidget(), s.form->opt2[1]);
-    QVERIFY(!s.form->opt2[0]->isChecked() && !s.form->opt2[1]->isChecked());
-    QTest::keyClick(s.form->opt2[1], Qt::Key_Space);
-    QVERIFY(s.form->opt2[1]->isChecked());
-    QVERIFY(!s.form->opt1[0]->isChecked() && !s.form->opt1[1]->isChecked());
+    and2->setFocus();
+    QTest::keyClick(and2, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), or2);
+    QVERIFY(!and2->isChecked() && !or2->isChecked());
+    QTest::keyClick(or2, Qt::Key_Space);
+    QVERIFY(or2->isChecked());
+    QVERIFY(!s.connector(0, 0)->isChecked() && !s.connector(0, 1)->isChecked());
     // Tabbing back into a pair lands on its selected button.
-    s.form->Text2[2]->setFocus();
-    QTest::keyClick(s.form->Text2[2], Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), s.form->opt2[1]);
+    QLineEdit* thirdTerm = Named<QLineEdit>(s.form, "Text2", 2);
+    thirdTerm->setFocus();
+    QTest::keyClick(thirdTerm, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), or2);
     // Enter anywhere but on a button runs the search: connector 2 Or with
     // an empty third box is refused.
-    s.form->Text2[0]->setFocus();
-    QTest::keyClicks(s.form->Text2[0], QStringLiteral("x"));
-    QTest::keyClick(s.form->Text2[0], Qt::Key_Return);
+    firstTerm->setFocus();
+    QTest::keyClicks(firstTerm, QStringLiteral("x"));
+    QTest::keyClick(firstTerm, Qt::Key_Return);
     QCOMPARE(s.env.dialogs.messages.size(), 1);
     QVERIFY(s.queryCleared());
     // Enter on a focused button presses that button.
-    QTest::keyClicks(s.form->Text2[0], QStringLiteral("x"));
-    s.form->cmdClear->setFocus();
-    QTest::keyClick(s.form->cmdClear, Qt::Key_Return);
-    QVERIFY(s.form->Text2[0]->text().isEmpty());
+    QTest::keyClicks(firstTerm, QStringLiteral("x"));
+    QPushButton* clear = Named<QPushButton>(s.form, "cmdClear");
+    clear->setFocus();
+    QTest::keyClick(clear, Qt::Key_Return);
+    QVERIFY(firstTerm->text().isEmpty());
     QCOMPARE(s.env.dialogs.messages.size(), 1);
 }
 
 void SearchTest::connectorPairsAreIndependentAndStartUnselected() {
     Session s;
     QVERIFY(s.queryCleared());
-    QTest::mouseClick(s.form->opt1[0], Qt::LeftButton);
-    QTest::mouseClick(s.form->opt2[1], Qt::LeftButton);
-    QTest::mouseClick(s.form->opt3[0], Qt::LeftButton);
-    QTest::mouseClick(s.form->opt3[1], Qt::LeftButton);
-    QVERIFY(s.form->opt1[0]->isChecked());
-    QVERIFY(s.form->opt2[1]->isChecked());
-    QVERIFY(!s.form->opt3[0]->isChecked() && s.form->opt3[1]->isChecked());
+    QTest::mouseClick(s.connector(0, 0), Qt::LeftButton);
+    QTest::mouseClick(s.connector(1, 1), Qt::LeftButton);
+    QTest::mouseClick(s.connector(2, 0), Qt::LeftButton);
+    QTest::mouseClick(s.connector(2, 1), Qt::LeftButton);
+    QVERIFY(s.connector(0, 0)->isChecked());
+    QVERIFY(s.connector(1, 1)->isChecked());
+    QVERIFY(!s.connector(2, 0)->isChecked() && s.connector(2, 1)->isChecked());
     // The output options are a group of their own.
-    QVERIFY(s.form->optView->isChecked());
-    QTest::mouseClick(s.form->cmdClear, Qt::LeftButton);
+    QVERIFY(Named<QRadioButton>(s.form, "optView")->isChecked());
+    QTest::mouseClick(Named<QPushButton>(s.form, "cmdClear"), Qt::LeftButton);
     QVERIFY(s.queryCleared());
-    QVERIFY(s.form->optView->isChecked());
+    QVERIFY(Named<QRadioButton>(s.form, "optView")->isChecked());
     // Cleared pairs still take a choice.
-    QTest::mouseClick(s.form->opt1[1], Qt::LeftButton);
-    QVERIFY(s.form->opt1[1]->isChecked());
+    QTest::mouseClick(s.connector(0, 1), Qt::LeftButton);
+    QVERIFY(s.connector(0, 1)->isChecked());
 }
 
 void SearchTest::accessKeysOfTheWindowWinOverTheFrames() {
     Session s;
+    QLineEdit* firstTerm = Named<QLineEdit>(s.form, "Text2", 0);
+    QLineEdit* secondTerm = Named<QLineEdit>(s.form, "Text2", 1);
+    QRadioButton* save = Named<QRadioButton>(s.form, "optSave");
     // Alt+S is also the Search menu and the toolbar's Search button.
-    QTest::keyClick(s.form->Text2[0], Qt::Key_S, Qt::AltModifier);
-    QVERIFY(s.form->optSave->isChecked());
-    QCOMPARE(QApplication::focusWidget(), s.form->optSave);
+    QTest::keyClick(firstTerm, Qt::Key_S, Qt::AltModifier);
+    QVERIFY(save->isChecked());
+    QCOMPARE(QApplication::focusWidget(), save);
     QVERIFY(!QApplication::activePopupWidget());
-    QTest::keyClick(s.form->optSave, Qt::Key_V, Qt::AltModifier);
-    QVERIFY(s.form->optView->isChecked());
-    QTest::keyClicks(s.form->Text2[1], QStringLiteral("x"));
-    QTest::keyClick(s.form->Text2[1], Qt::Key_L, Qt::AltModifier);
-    QVERIFY(s.form->Text2[1]->text().isEmpty());
+    QTest::keyClick(save, Qt::Key_V, Qt::AltModifier);
+    QVERIFY(Named<QRadioButton>(s.form, "optView")->isChecked());
+    QTest::keyClicks(secondTerm, QStringLiteral("x"));
+    QTest::keyClick(secondTerm, Qt::Key_L, Qt::AltModifier);
+    QVERIFY(secondTerm->text().isEmpty());
     // Alt+O is OK here, not the toolbar's Open.
-    QTest::keyClick(s.form->Text2[0], Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(firstTerm, Qt::Key_O, Qt::AltModifier);
     QCOMPARE(s.env.dialogs.messages.size(), 1);  // the empty query refused
     QVERIFY(s.env.dialogs.openRequests.isEmpty());
     // A key the window does not use still reaches the frame's menus.
-    QTest::keyClick(s.form->Text2[0], Qt::Key_W, Qt::AltModifier);
+    QTest::keyClick(firstTerm, Qt::Key_W, Qt::AltModifier);
     QTRY_COMPARE(QApplication::activePopupWidget(), s.main->mnuWin);
     s.main->mnuWin->close();
 }
 
 void SearchTest::maskTypedIntoSelectFilesFiltersTheList() {
     Session s;
+    FileListBox* files = Named<FileListBox>(s.form, "File1");
     s.write(QStringLiteral("b.DAT"), "x");
-    s.form->File1->refresh();
-    QLineEdit* mask = s.form->txtWhichFiles;
+    files->refresh();
+    QLineEdit* mask = Named<QLineEdit>(s.form, "txtWhichFiles");
     mask->selectAll();
     QTest::keyClicks(mask, QStringLiteral("*.DAT"));
     QCOMPARE(s.listed(), (QStringList{"b.DAT", "fav.dat"}));
     // Blanks around the mask do not count; a pattern the list refuses keeps the old one.
     QTest::keyClick(mask, Qt::Key_Space);
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("*.DAT"));
+    QCOMPARE(files->pattern(), QStringLiteral("*.DAT"));
     QTest::keyClicks(mask, QStringLiteral("|"));
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("*.DAT"));
+    QCOMPARE(files->pattern(), QStringLiteral("*.DAT"));
     QCOMPARE(s.listed(), (QStringList{"b.DAT", "fav.dat"}));
     // Emptied by keys: the list keeps its pattern.
     mask->selectAll();
     QTest::keyClick(mask, Qt::Key_Backspace);
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("*.DAT"));
+    QCOMPARE(files->pattern(), QStringLiteral("*.DAT"));
     // Two patterns at once.
     QTest::keyClicks(mask, QStringLiteral("REC*.TXT;b.*"));
     QCOMPARE(s.listed(), (QStringList{"b.DAT", "REC9701.TXT", "REC9702.TXT"}));
     // Clear sets the box back but not the list.
-    QTest::mouseClick(s.form->cmdClear, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(s.form, "cmdClear"), Qt::LeftButton);
     QCOMPARE(mask->text(), QStringLiteral("*.TXT"));
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("REC*.TXT;b.*"));
+    QCOMPARE(files->pattern(), QStringLiteral("REC*.TXT;b.*"));
 }
 
 void SearchTest::directoryAndDriveListsMoveTheFileList() {
     Session s;
     QDir(s.env.root()).mkdir(QStringLiteral("1996"));
     s.write(QStringLiteral("1996/REC9612.TXT"), "x\r\n");
-    s.form->Dir1->setPath(s.env.root());
-    DirListBox* dirs = s.form->Dir1;
+    DirListBox* dirs = Named<DirListBox>(s.form, "Dir1");
+    dirs->setPath(s.env.root());
     QCOMPARE(dirs->item(0)->text(), s.env.root());
     QCOMPARE(dirs->item(1)->text(), QStringLiteral(".."));
     const QList<QListWidgetItem*> found = dirs->findItems(QStringLiteral("1996"), Qt::MatchExactly);
@@ -256,7 +271,7 @@ void SearchTest::directoryAndDriveListsMoveTheFileList() {
     dirs->setCurrentItem(found.first());
     QTest::keyClick(dirs, Qt::Key_Return);
     QCOMPARE(dirs->path(), s.env.root() + QStringLiteral("/1996"));
-    QCOMPARE(s.form->File1->path(), dirs->path());
+    QCOMPARE(Named<FileListBox>(s.form, "File1")->path(), dirs->path());
     QCOMPARE(s.listed(), QStringList{"REC9612.TXT"});
     QVERIFY(s.env.dialogs.messages.isEmpty());
     // ".." goes back up.
@@ -264,7 +279,7 @@ void SearchTest::directoryAndDriveListsMoveTheFileList() {
     QTest::keyClick(dirs, Qt::Key_Return);
     QCOMPARE(dirs->path(), s.env.root());
     // The drive list offers the file system root; choosing it shows the root.
-    DriveListBox* drives = s.form->Drive1;
+    DriveListBox* drives = Named<DriveListBox>(s.form, "Drive1");
     const int rootDrive = drives->findText(QStringLiteral("/"));
     QVERIFY(rootDrive >= 0);
     QVERIFY(drives->drives().contains(QDir::homePath()));
@@ -278,7 +293,7 @@ void SearchTest::directoryAndDriveListsMoveTheFileList() {
         drives->setCurrentIndex(rootDrive);
         QCOMPARE(dirs->path(), QStringLiteral("/"));
     }
-    QCOMPARE(s.form->File1->path(), dirs->path());
+    QCOMPARE(Named<FileListBox>(s.form, "File1")->path(), dirs->path());
 }
 
 void SearchTest::saveToFileNameRule_data() {
@@ -314,8 +329,8 @@ void SearchTest::saveToFileNameRule() {
         QVERIFY(s.documents().isEmpty());
         QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
         // The name and the output choice stay as they were.
-        QCOMPARE(s.form->txtFilename->text(), name);
-        QVERIFY(s.form->optSave->isChecked());
+        QCOMPARE(Named<QLineEdit>(s.form, "txtFilename")->text(), name);
+        QVERIFY(Named<QRadioButton>(s.form, "optSave")->isChecked());
     }
 }
 
@@ -342,15 +357,17 @@ void SearchTest::twoTermQuerySavedToFile() {
 
 void SearchTest::runClearsTheQueryButKeepsTheFiles() {
     Session s;
-    s.form->txtWhichFiles->selectAll();
-    QTest::keyClicks(s.form->txtWhichFiles, QStringLiteral("REC*.*"));
+    QLineEdit* mask = Named<QLineEdit>(s.form, "txtWhichFiles");
+    FileListBox* files = Named<FileListBox>(s.form, "File1");
+    mask->selectAll();
+    QTest::keyClicks(mask, QStringLiteral("REC*.*"));
     s.select({QStringLiteral("REC9702.TXT")});
     s.query({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, "OA-", {0, 2});
     s.ok();
     QVERIFY(s.env.dialogs.messages.isEmpty());
     QVERIFY(s.queryCleared());
-    QCOMPARE(s.form->File1->pattern(), QStringLiteral("REC*.*"));
-    QCOMPARE(s.form->File1->selectedNames(), std::vector<std::string>{"REC9702.TXT"});
+    QCOMPARE(files->pattern(), QStringLiteral("REC*.*"));
+    QCOMPARE(files->selectedNames(), std::vector<std::string>{"REC9702.TXT"});
     QCOMPARE(QDir::currentPath(), s.env.root());
     QVERIFY(!QApplication::overrideCursor());
     // Nothing matched: the section has its four header lines only.
@@ -397,7 +414,7 @@ void SearchTest::viewAndDiscardAppendsUntilTheWindowCloses() {
     for (frmEditor* doc : s.documents()) QCOMPARE(doc->windowTitle(), QStringLiteral("OV10-SRC.TXT"));
     // Closing the window deletes the results; the documents keep their copies.
     s.main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(s.form->parentWidget()));
-    QTest::mouseClick(s.form->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(s.form, "cmdExit"), Qt::LeftButton);
     QTRY_VERIFY(!SearchWindow());
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
     QCOMPARE(s.documents().size(), 2);
@@ -434,7 +451,7 @@ void SearchTest::unreadableSelectedFileStopsTheRunCleanly() {
     QVERIFY(s.documents().isEmpty());
     QCOMPARE(QDir::currentPath(), s.env.root());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(s.form->Text2[0]->text(), QStringLiteral("SD40"));
+    QCOMPARE(Named<QLineEdit>(s.form, "Text2", 0)->text(), QStringLiteral("SD40"));
 }
 
 void SearchTest::resultsFileThatCannotBeWrittenIsNamed() {

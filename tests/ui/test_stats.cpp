@@ -25,6 +25,7 @@
 #include "roster/roster_file.h"
 #include "app/frmMDI1.h"
 #include "app/statistics_module_qt.h"
+#include "named_control.h"
 #include "shell/help_qt.h"
 #include "shell/statistics_module.h"
 #include "stats/frmStats.h"
@@ -54,6 +55,10 @@ const QByteArray kJanuary = Loco("01/04/97", "Elmira", "Southern Tier", "08:15",
 const QByteArray kFebruary = Loco("02/01/97", "Selkirk", "Selkirk Yard", "09:30", "SEBU", "01", "CSXT 7720", "SD40-2", "EMD", "1980") +
                              Loco("02/01/97", "Selkirk", "Selkirk Yard", "09:30", "SEBU", "02", "CR 6622", "SD40-2", "EMD", "1978");
 
+// The names the tabs' tables and charts are known by, tbl or cht before them.
+constexpr std::array<const char*, frmStats::kTabs> kTabNames = {
+    "Summary", "Month", "Railroad", "Model", "Builder", "Place", "YearBuilt", "Firsts", "Unit", "Coverage"};
+
 // The program running with two report files and a notes file in its root
 // folder, the statistics window opened by its key.
 struct Session : StartedProgram {
@@ -75,10 +80,19 @@ struct Session : StartedProgram {
         QTest::keyClick(form, Qt::Key_U, Qt::AltModifier);
         QTRY_VERIFY(!form->running());
     }
-    void tab(frmStats::Tab tab) const { form->tabStats->setCurrentIndex(tab); }
-    QStringList listed() const { return ListedFiles(form->File1); }
+    QTabWidget* tabs() const { return Named<QTabWidget>(form, "tabStats"); }
+    FileListBox* files() const { return Named<FileListBox>(form, "File1"); }
+    QLabel* status() const { return Named<QLabel>(form, "lblStatus"); }
+    QTableView* table(frmStats::Tab tab) const {
+        return Named<QTableView>(form, QStringLiteral("tbl") + QLatin1String(kTabNames[tab]));
+    }
+    QChartView* chart(frmStats::Tab tab) const {
+        return Named<QChartView>(form, QStringLiteral("cht") + QLatin1String(kTabNames[tab]));
+    }
+    void tab(frmStats::Tab tab) const { tabs()->setCurrentIndex(tab); }
+    QStringList listed() const { return ListedFiles(files()); }
     // The cells of a tab's table as shown, a row a string, cells joined by "|".
-    QStringList rows(frmStats::Tab tab) const { return rows(form->tblStats[tab]); }
+    QStringList rows(frmStats::Tab tab) const { return rows(table(tab)); }
     static QStringList rows(QTableView* view) {
         QStringList list;
         const QAbstractItemModel* model = view->model();
@@ -97,7 +111,7 @@ struct Session : StartedProgram {
     }
     // Bar values of a chart, in the order the series holds them.
     QList<qreal> bars(frmStats::Tab tab) const {
-        const QList<QAbstractSeries*> series = form->chtStats[tab]->chart()->series();
+        const QList<QAbstractSeries*> series = chart(tab)->chart()->series();
         if (series.isEmpty()) return {};
         auto* bars = qobject_cast<QAbstractBarSeries*>(series.first());
         QList<qreal> values;
@@ -105,7 +119,7 @@ struct Session : StartedProgram {
         return values;
     }
     void clickHeading(frmStats::Tab tab, int column) const {
-        QHeaderView* header = form->tblStats[tab]->horizontalHeader();
+        QHeaderView* header = table(tab)->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
@@ -141,18 +155,18 @@ void StatsTest::opensFromTheSearchMenuWithTheReportFilesSelected() {
     QCOMPARE(s.main->mnuSearchStats->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Logbook Statistics"));
     QCOMPARE(s.main->activeHelpContext(), 520);
-    QTest::keyClick(s.form->File1, Qt::Key_F1);
+    QTest::keyClick(s.files(), Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 520);
     QVERIFY(QFileInfo::exists(HelpTopicPath(520)));
-    QCOMPARE(s.form->Dir1->path(), QDir(s.env.root()).absolutePath());
-    QCOMPARE(s.form->txtWhichFiles->text(), QStringLiteral("REC*.TXT"));
+    QCOMPARE(Named<DirListBox>(s.form, "Dir1")->path(), QDir(s.env.root()).absolutePath());
+    QCOMPARE(Named<QLineEdit>(s.form, "txtWhichFiles")->text(), QStringLiteral("REC*.TXT"));
     QCOMPARE(s.listed(), (QStringList{"REC9701.TXT", "REC9702.TXT"}));
-    QCOMPARE(s.form->File1->selectedNames().size(), std::size_t(2));
-    QVERIFY(s.form->cmdRun->isEnabled());
-    QVERIFY(!s.form->cmdCancel->isEnabled());
-    QVERIFY(s.form->prgRun->isHidden());
+    QCOMPARE(s.files()->selectedNames().size(), std::size_t(2));
+    QVERIFY(Named<QPushButton>(s.form, "cmdRun")->isEnabled());
+    QVERIFY(!Named<QPushButton>(s.form, "cmdCancel")->isEnabled());
+    QVERIFY(Named<QProgressBar>(s.form, "prgRun")->isHidden());
     QStringList tabs;
-    for (int t = 0; t < s.form->tabStats->count(); ++t) tabs << s.form->tabStats->tabText(t);
+    for (int t = 0; t < s.tabs()->count(); ++t) tabs << s.tabs()->tabText(t);
     QCOMPARE(tabs, (QStringList{"&Summary", "By &Month", "By &Railroad", "By M&odel", "By &Builder", "By Pl&ace",
                                 "By &Year Built", "&Firsts", "Unit &History", "Roster Co&verage"}));
     // A second F5 brings the open window forward instead of another.
@@ -173,7 +187,7 @@ void StatsTest::runFillsEveryTableAndChart() {
     QCOMPARE(s.total(QStringLiteral("First date")), QStringLiteral("1997-01-04"));
     QCOMPARE(s.total(QStringLiteral("Last date")), QStringLiteral("1997-02-01"));
     // The hand-typed note is named where it is, not guessed at.
-    QCOMPARE(Session::rows(s.form->tblOther), QStringList{"REC9701.TXT|6"});
+    QCOMPARE(Session::rows(Named<QTableView>(s.form, "tblOther")), QStringList{"REC9701.TXT|6"});
 
     QCOMPARE(s.rows(frmStats::ByModel), (QStringList{"SD40-2|5|4", "C40-9|1|1"}));
     QCOMPARE(s.rows(frmStats::ByRailroad), (QStringList{"CR|4|3", "CSXT|1|1", "NS|1|1"}));
@@ -187,10 +201,10 @@ void StatsTest::runFillsEveryTableAndChart() {
     QCOMPARE(s.bars(frmStats::ByMonth), (QList<qreal>{4, 2}));
     QCOMPARE(s.bars(frmStats::ByModel), (QList<qreal>{1, 5}));
     QCOMPARE(s.bars(frmStats::Firsts), (QList<qreal>{3, 2}));
-    QVERIFY(s.form->chtStats[frmStats::Summary] == nullptr);
-    QVERIFY(s.form->lblStatus->text().contains(QStringLiteral("2 file(s) read")));
-    QVERIFY(s.form->prgRun->isHidden());
-    QVERIFY(s.form->cmdRun->isEnabled());
+    QVERIFY(s.form->findChild<QChartView*>(QStringLiteral("chtSummary")) == nullptr);
+    QVERIFY(s.status()->text().contains(QStringLiteral("2 file(s) read")));
+    QVERIFY(Named<QProgressBar>(s.form, "prgRun")->isHidden());
+    QVERIFY(Named<QPushButton>(s.form, "cmdRun")->isEnabled());
 }
 
 void StatsTest::patternAndFolderChooseTheFilesAndSelectThemAll() {
@@ -199,25 +213,26 @@ void StatsTest::patternAndFolderChooseTheFilesAndSelectThemAll() {
     s.write(QStringLiteral("1996/REC9612.TXT"), kJanuary);
     s.write(QStringLiteral("1996/rec9611.txt"), kFebruary);
     // The list follows the pattern as it is typed.
-    s.form->txtWhichFiles->selectAll();
-    QTest::keyClicks(s.form->txtWhichFiles, QStringLiteral("*.txt"));
+    QLineEdit* mask = Named<QLineEdit>(s.form, "txtWhichFiles");
+    mask->selectAll();
+    QTest::keyClicks(mask, QStringLiteral("*.txt"));
     QCOMPARE(s.listed(), (QStringList{"notes.txt", "REC9701.TXT", "REC9702.TXT"}));
-    s.form->txtWhichFiles->selectAll();
-    QTest::keyClicks(s.form->txtWhichFiles, QStringLiteral("REC9702.*"));
+    mask->selectAll();
+    QTest::keyClicks(mask, QStringLiteral("REC9702.*"));
     QCOMPARE(s.listed(), QStringList{"REC9702.TXT"});
-    QCOMPARE(s.form->File1->selectedNames(), std::vector<std::string>{"REC9702.TXT"});
-    s.form->txtWhichFiles->selectAll();
-    QTest::keyClicks(s.form->txtWhichFiles, QStringLiteral("REC*.TXT"));
-    s.form->Dir1->setPath(s.path(QStringLiteral("1996")));
+    QCOMPARE(s.files()->selectedNames(), std::vector<std::string>{"REC9702.TXT"});
+    mask->selectAll();
+    QTest::keyClicks(mask, QStringLiteral("REC*.TXT"));
+    Named<DirListBox>(s.form, "Dir1")->setPath(s.path(QStringLiteral("1996")));
     // Capitals and small letters are the same; every file starts selected.
     QCOMPARE(s.listed(), (QStringList{"rec9611.txt", "REC9612.TXT"}));
-    QCOMPARE(s.form->File1->selectedNames().size(), std::size_t(2));
+    QCOMPARE(s.files()->selectedNames().size(), std::size_t(2));
     s.run();
     QCOMPARE(s.total(QStringLiteral("Files")), QStringLiteral("2"));
     QCOMPARE(s.total(QStringLiteral("First date")), QStringLiteral("1997-01-04"));
 
     // Nothing selected: nothing is read.
-    s.form->File1->clearSelection();
+    s.files()->clearSelection();
     QTest::keyClick(s.form, Qt::Key_U, Qt::AltModifier);
     QVERIFY(!s.form->running());
     QCOMPARE(s.env.dialogs.messageTexts(), QStringList{kStatsNoFiles});
@@ -230,9 +245,9 @@ void StatsTest::headingSortsNumbersByValue() {
     for (int i = 0; i < 9; ++i) many += Loco("03/02/97", "Enola", "Yard", "10:00", "", "", qPrintable(QStringLiteral("PRR %1").arg(6000 + i)), "SD40-2", "EMD", "1977");
     for (int i = 0; i < 2; ++i) many += Loco("03/03/97", "Enola", "Yard", "10:00", "", "", qPrintable(QStringLiteral("PRR %1").arg(4000 + i)), "C40-8", "GE", "1990");
     s.write(QStringLiteral("REC9703.TXT"), many);
-    s.form->File1->refresh();
-    s.form->File1->clearSelection();
-    s.form->File1->item(2)->setSelected(true);
+    s.files()->refresh();
+    s.files()->clearSelection();
+    s.files()->item(2)->setSelected(true);
     s.run();
     QCOMPARE(s.rows(frmStats::ByModel), (QStringList{"GP38-2|10|10", "SD40-2|9|9", "C40-8|2|2"}));
     s.tab(frmStats::ByModel);
@@ -248,32 +263,35 @@ void StatsTest::headingSortsNumbersByValue() {
 
 void StatsTest::cancelledRunLeavesNothingHalfShown() {
     Session s;
+    QPushButton* run = Named<QPushButton>(s.form, "cmdRun");
+    QPushButton* cancel = Named<QPushButton>(s.form, "cmdCancel");
+    QProgressBar* progress = Named<QProgressBar>(s.form, "prgRun");
     // Cancelled before anything was shown: the tables stay empty.
     QTest::keyClick(s.form, Qt::Key_U, Qt::AltModifier);
     QVERIFY(s.form->running());
-    QVERIFY(s.form->prgRun->isVisible());
-    QVERIFY(s.form->cmdCancel->isEnabled());
-    QVERIFY(!s.form->cmdRun->isEnabled());
+    QVERIFY(progress->isVisible());
+    QVERIFY(cancel->isEnabled());
+    QVERIFY(!run->isEnabled());
     // The focus left the Run button for Cancel, and comes back when the run ends.
-    QCOMPARE(QApplication::focusWidget(), s.form->cmdCancel);
+    QCOMPARE(QApplication::focusWidget(), cancel);
     QTest::keyClick(s.form, Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(!s.form->running());
     for (int t = 0; t < frmStats::kTabs; ++t) QCOMPARE(s.rows(static_cast<frmStats::Tab>(t)), QStringList());
-    QVERIFY(Session::rows(s.form->tblOther).isEmpty());
+    QVERIFY(Session::rows(Named<QTableView>(s.form, "tblOther")).isEmpty());
     QVERIFY(s.bars(frmStats::ByMonth).isEmpty());
-    QVERIFY(s.form->lblStatus->text().startsWith(QStringLiteral("Cancelled.")));
-    QVERIFY(s.form->prgRun->isHidden());
-    QCOMPARE(QApplication::focusWidget(), s.form->cmdRun);
+    QVERIFY(s.status()->text().startsWith(QStringLiteral("Cancelled.")));
+    QVERIFY(progress->isHidden());
+    QCOMPARE(QApplication::focusWidget(), run);
 
     // After a whole run, a second run over one file, stopped by Esc, leaves
     // the first run's tables and charts as they were, and the window open.
     s.run();
     const QStringList models = s.rows(frmStats::ByModel);
-    s.form->File1->clearSelection();
-    s.form->File1->item(1)->setSelected(true);
+    s.files()->clearSelection();
+    s.files()->item(1)->setSelected(true);
     QTest::keyClick(s.form, Qt::Key_U, Qt::AltModifier);
     QVERIFY(s.form->running());
-    QTest::keyClick(s.form->File1, Qt::Key_Escape);
+    QTest::keyClick(s.files(), Qt::Key_Escape);
     QTRY_VERIFY(!s.form->running());
     QVERIFY(StatsWindow());
     QCOMPARE(s.total(QStringLiteral("Files")), QStringLiteral("2"));
@@ -293,7 +311,7 @@ void StatsTest::exportWritesTheTableAsShown() {
     Session s;
     s.run();
     QTest::keyClick(s.form, Qt::Key_O, Qt::AltModifier);
-    QCOMPARE(s.form->tabStats->currentIndex(), int(frmStats::ByModel));
+    QCOMPARE(s.tabs()->currentIndex(), int(frmStats::ByModel));
     // A name without an extension gets .csv.
     s.env.dialogs.saveAnswers << s.path(QStringLiteral("models"));
     QTest::keyClick(s.form, Qt::Key_E, Qt::AltModifier);
@@ -330,9 +348,9 @@ void StatsTest::exportOfAnEmptyTableOrWithNoChartIsRefused() {
     s.run();
     // The summary has no chart: its button is off.
     s.tab(frmStats::Summary);
-    QVERIFY(!s.form->cmdChart->isEnabled());
+    QVERIFY(!Named<QPushButton>(s.form, "cmdChart")->isEnabled());
     s.tab(frmStats::ByMonth);
-    QVERIFY(s.form->cmdChart->isEnabled());
+    QVERIFY(Named<QPushButton>(s.form, "cmdChart")->isEnabled());
 }
 
 void StatsTest::saveChartWritesAPicture() {
@@ -343,7 +361,7 @@ void StatsTest::saveChartWritesAPicture() {
     QTest::keyClick(s.form, Qt::Key_C, Qt::AltModifier);
     const QImage picture(s.path(QStringLiteral("months.png")));
     QVERIFY(!picture.isNull());
-    QVERIFY(picture.width() >= s.form->chtStats[frmStats::ByMonth]->width());
+    QVERIFY(picture.width() >= s.chart(frmStats::ByMonth)->width());
     // Not a blank page: the bars are drawn in more than one colour.
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 7)
@@ -387,31 +405,32 @@ void StatsTest::printSendsTheTableAsLines() {
 
 void StatsTest::unitHistoryListsEverySightingOldestFirst() {
     Session s;
+    QLineEdit* unit = Named<QLineEdit>(s.form, "txtUnit");
     s.run();
     QTest::keyClick(s.form, Qt::Key_H, Qt::AltModifier);
     QTest::keyClick(s.form, Qt::Key_K, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), s.form->txtUnit);
-    QTest::keyClicks(s.form->txtUnit, QStringLiteral("cr 6620"));
-    QTest::keyClick(s.form->txtUnit, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), unit);
+    QTest::keyClicks(unit, QStringLiteral("cr 6620"));
+    QTest::keyClick(unit, Qt::Key_Return);
     QTRY_VERIFY(!s.form->running());
     const QStringList rows = s.rows(frmStats::UnitHistory);
     QCOMPARE(rows.size(), 2);
     QVERIFY2(rows[0].startsWith(QStringLiteral("1997-01-04|08:15|Elmira, NY, Southern Tier|21Q|01|SD40-2|")), qPrintable(rows[0]));
     QVERIFY(rows[0].endsWith(QStringLiteral("|REC9701.TXT|1")));
     QVERIFY(rows[1].startsWith(QStringLiteral("1997-01-05|12:10|Corning")));
-    QVERIFY(s.form->lblStatus->text().startsWith(QStringLiteral("CR 6620: 2")));
+    QVERIFY(s.status()->text().startsWith(QStringLiteral("CR 6620: 2")));
 
     // A unit never seen: an empty history; no number typed: told how.
-    s.form->txtUnit->setText(QStringLiteral("CR 9999"));
+    unit->setText(QStringLiteral("CR 9999"));
     QTest::keyClick(s.form, Qt::Key_W, Qt::AltModifier);
     QTRY_VERIFY(!s.form->running());
     QVERIFY(s.rows(frmStats::UnitHistory).isEmpty());
-    s.form->txtUnit->setText(QStringLiteral("   "));
+    unit->setText(QStringLiteral("   "));
     QTest::keyClick(s.form, Qt::Key_W, Qt::AltModifier);
     QCOMPARE(s.env.dialogs.messageTexts(), QStringList{kStatsNoUnit});
 
     // A new run empties the history of the files read before.
-    s.form->txtUnit->setText(QStringLiteral("CR 6620"));
+    unit->setText(QStringLiteral("CR 6620"));
     QTest::keyClick(s.form, Qt::Key_W, Qt::AltModifier);
     QTRY_VERIFY(!s.form->running());
     QCOMPARE(s.rows(frmStats::UnitHistory).size(), 2);
@@ -432,13 +451,14 @@ void StatsTest::rosterCoverageOfARosterInTheRosterFolder() {
     s.run();
     QTest::keyClick(s.form, Qt::Key_V, Qt::AltModifier);
     // Every roster of the folder but the template.
+    QComboBox* rosters = Named<QComboBox>(s.form, "cboRoster");
     QStringList offered;
-    for (int i = 0; i < s.form->cboRoster->count(); ++i) offered << s.form->cboRoster->itemText(i);
+    for (int i = 0; i < rosters->count(); ++i) offered << rosters->itemText(i);
     QCOMPARE(offered, (QStringList{"NS.ros", "cr.ROS"}));
-    s.form->cboRoster->setCurrentIndex(1);
+    rosters->setCurrentIndex(1);
     QTest::keyClick(s.form, Qt::Key_I, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), s.form->cboRoster);
-    QTest::keyClick(s.form->cboRoster, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), rosters);
+    QTest::keyClick(rosters, Qt::Key_Return);
     // Line 2 has no initials: it takes the marks of the roster's name.
     QCOMPARE(s.rows(frmStats::Coverage),
              (QStringList{"1|CR|6618|6622|SD40-2|5|3|60.0|6618-6619", "2|CR|6620|6620|SD40-2|1|1|100.0|"}));
@@ -447,7 +467,7 @@ void StatsTest::rosterCoverageOfARosterInTheRosterFolder() {
 void StatsTest::historyAndCoverageNeedARunFirst() {
     Session s;
     s.tab(frmStats::UnitHistory);
-    s.form->txtUnit->setText(QStringLiteral("CR 6620"));
+    Named<QLineEdit>(s.form, "txtUnit")->setText(QStringLiteral("CR 6620"));
     QTest::keyClick(s.form, Qt::Key_W, Qt::AltModifier);
     s.tab(frmStats::Coverage);
     QTest::keyClick(s.form, Qt::Key_W, Qt::AltModifier);
@@ -462,29 +482,30 @@ void StatsTest::historyAndCoverageNeedARunFirst() {
 void StatsTest::keysReachEveryTabAndEscapeCloses() {
     Session s;
     // Enter in the file list runs.
-    s.form->File1->setFocus();
-    QTest::keyClick(s.form->File1, Qt::Key_Return);
+    s.files()->setFocus();
+    QTest::keyClick(s.files(), Qt::Key_Return);
     QTRY_VERIFY(!s.form->running());
     QCOMPARE(s.total(QStringLiteral("Files")), QStringLiteral("2"));
     // Each tab by its access key, whatever control has the focus.
     const char keys[] = "SMROBAYFHV";
     for (int t = 0; t < frmStats::kTabs; ++t) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(keys[t]), Qt::AltModifier);
-        QCOMPARE(s.form->tabStats->currentIndex(), t);
+        QCOMPARE(s.tabs()->currentIndex(), t);
     }
     // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs.
     s.tab(frmStats::ByModel);
-    s.form->tblStats[frmStats::ByModel]->setFocus();
-    QTest::keyClick(s.form->tblStats[frmStats::ByModel], Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(s.form->tabStats->currentIndex(), int(frmStats::ByBuilder));
+    s.table(frmStats::ByModel)->setFocus();
+    QTest::keyClick(s.table(frmStats::ByModel), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(s.tabs()->currentIndex(), int(frmStats::ByBuilder));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(s.form->tabStats->currentIndex(), int(frmStats::ByModel));
+    QCOMPARE(s.tabs()->currentIndex(), int(frmStats::ByModel));
     // Every button has an access key of its own.
     QSet<QKeySequence> seen;
+    QPushButton* coverage = Named<QPushButton>(s.form, "cmdCoverage");
     for (QPushButton* b : s.form->findChildren<QPushButton*>()) {
         const QKeySequence key = QKeySequence::mnemonic(b->text());
         QVERIFY2(!key.isEmpty(), qPrintable(b->objectName()));
-        if (b != s.form->cmdCoverage) QVERIFY2(!seen.contains(key), qPrintable(b->objectName()));
+        if (b != coverage) QVERIFY2(!seen.contains(key), qPrintable(b->objectName()));
         seen.insert(key);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -502,7 +523,7 @@ void StatsTest::anUnreadableFileStopsTheRunAndSaysWhich() {
     QCOMPARE(s.env.dialogs.messages.size(), 1);
     QVERIFY(s.env.dialogs.messages[0].text.contains(QStringLiteral("REC9702.TXT")));
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Critical);
-    QVERIFY(s.form->lblStatus->text().contains(QStringLiteral("REC9702.TXT")));
+    QVERIFY(s.status()->text().contains(QStringLiteral("REC9702.TXT")));
     // Nothing half counted: the tables of the run before stay.
     QCOMPARE(s.rows(frmStats::ByModel), models);
 }
