@@ -164,12 +164,18 @@ void frmSearch::buildOutputControls() {
     output->addButton(optSave);
     optView->setChecked(true);
 
-    cmdSearch = new QPushButton(QStringLiteral("&OK"), this);
-    PlaceControl(cmdSearch, "cmdSearch", 4920, 3960, 975, 495);
-    cmdClear = new QPushButton(QStringLiteral("C&lear"), this);
-    PlaceControl(cmdClear, "cmdClear", 6000, 3960, 975, 495);
-    cmdExit = new QPushButton(QStringLiteral("&Close"), this);
-    PlaceControl(cmdExit, "cmdExit", 7080, 3960, 975, 495);
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int left;
+    } buttons[] = {{&cmdSearch, "cmdSearch", "&OK", 4920},
+                   {&cmdClear, "cmdClear", "C&lear", 6000},
+                   {&cmdExit, "cmdExit", "&Close", 7080}};
+    for (const auto& b : buttons) {
+        *b.button = new QPushButton(QString::fromLatin1(b.caption), this);
+        PlaceControl(*b.button, b.name, b.left, 3960, 975, 495);
+    }
     // Enter presses OK wherever the focus is, except on another button.
     cmdSearch->setDefault(true);
     connect(cmdSearch, &QPushButton::clicked, this, &frmSearch::cmdSearch_Click);
