@@ -124,9 +124,15 @@ void frmRosterInq::buildControls() {
         w->setGeometry(Twips(left), Twips(top), std::max(Twips(width), needed), Twips(height));
         right = std::max(right, w->geometry().right() + 1);
     };
+    // Each box is named by the label before it, for a screen reader.
+    QLabel* lastLabel = nullptr;
+    auto named = [&](QWidget* box) {
+        if (lastLabel) box->setAccessibleName(WithoutAccessKey(lastLabel->text()));
+    };
     auto label = [&](QLabel*& member, const char* name, const QString& text, int left, int top, int width,
                      int lines = 1) {
         member = new QLabel(text, this);
+        lastLabel = member;
         member->setObjectName(QString::fromLatin1(name));
         member->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         member->setWordWrap(lines > 1);
@@ -140,6 +146,7 @@ void frmRosterInq::buildControls() {
         box->setMaxLength(maxLength);
         box->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         place(box, left, top, width, height);
+        named(box);
         member = box;
         return box;
     };
@@ -152,6 +159,7 @@ void frmRosterInq::buildControls() {
         member->setInsertPolicy(QComboBox::NoInsert);
         member->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         place(member, left, top, width, height);
+        named(member);
     };
     auto checkBox = [&](QCheckBox*& member, QCheckBox* box, const char* name, int left, int top, int width,
                         int height) {

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void upperCaseStaysWhenALaterCheckStops();
     void todayBox();
     void screenReaderToggleOfTodayIsAClick();
+    void everyBoxIsNamedByItsLabel();
     void typingTGivesToday_data();
     void typingTGivesToday();
     void tabVisitsTheBoxesInOrder();
@@ -387,6 +388,29 @@ void ReportFormTest::screenReaderToggleOfTodayIsAClick() {
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(!Named<QCheckBox>(form, "chkToday")->isChecked());
     QCOMPARE(Named<QLineEdit>(form, "txtDate")->text(), QString());
+}
+
+void ReportFormTest::everyBoxIsNamedByItsLabel() {
+    Session s;
+    frmRosterInq* form = s.open();
+    const std::pair<const char*, const char*> boxes[] = {
+        {"txtDate", "Report Date"},       {"cboCity", "Municipality"},
+        {"cboState", "State"},            {"cboArea", "Region/Junction"},
+        {"txtTrSym", "Train Symbol / Number"}, {"txtTime", "Report Time"},
+        {"txtPhoto", "Photographs Taken"}, {"txtNotes2", "Notes"},
+        {"txtRep", "Intials / Roster File"}, {"cboRos", "Intials / Roster File"},
+        {"txtRoadN", "Number"},           {"cboPS", "Paint Scheme"},
+        {"txtNotes1", "Notes"},           {"txtModel", "Model"},
+        {"cboBuiltBy", "Make"},           {"txtBuiltDate", "Built Date"},
+    };
+    for (auto [name, label] : boxes) {
+        auto* widget = Named<QWidget>(form, QString::fromLatin1(name));
+        QCOMPARE(widget->accessibleName(), QString::fromLatin1(label));
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(box, name);
+        // A combo box reads out its text on this platform; a text box its name.
+        if (!qobject_cast<QComboBox*>(widget)) QCOMPARE(box->text(QAccessible::Name), QString::fromLatin1(label));
+    }
 }
 
 void ReportFormTest::todayBox() {
