@@ -49,6 +49,27 @@ public:
     bool statusBarShown() const;
     void updateClock();
 
+    void mnuFCurr_Click();
+    void mnuFNew_Click();
+    void mnuFile_Click(int index);
+    void mnuFExit_Click();
+    void mnuWEditRoster_Click();
+    void mnuSetupCit_Click();
+    void mnuSetupSta_Click();
+    void mnuSetupAre_Click();
+    void mnuSetupDSta_Click();
+    void mnuSetupDRep_Click();
+    void mnuSetupPS_Click();
+    void mnuSearchMult_Click();
+    void mnuSearchReplace2_Click();
+    void mnuSearchStats_Click();
+    void mnuStatus_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Controls and menu items, named as the rest of the program knows them.
     QTimer* Timer1 = nullptr;
     QWidget* Picture1 = nullptr;
@@ -91,27 +112,6 @@ public:
     QAction* mnuHSignal = nullptr;
     QAction* mnuHAbout = nullptr;
 
-    void mnuFCurr_Click();
-    void mnuFNew_Click();
-    void mnuFile_Click(int index);
-    void mnuFExit_Click();
-    void mnuWEditRoster_Click();
-    void mnuSetupCit_Click();
-    void mnuSetupSta_Click();
-    void mnuSetupAre_Click();
-    void mnuSetupDSta_Click();
-    void mnuSetupDRep_Click();
-    void mnuSetupPS_Click();
-    void mnuSearchMult_Click();
-    void mnuSearchReplace2_Click();
-    void mnuSearchStats_Click();
-    void mnuStatus_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildToolbar();
     void buildStatusBar();
     void buildMenus();

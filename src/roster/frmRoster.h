@@ -50,6 +50,13 @@ public:
     void mnuDel_Click();
     void mnuWin_Click(int index);  // 0 Cascade, 1 Tile, 2 Arrange Icons
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void firstShown() override;
+
+private:
     QTableWidget* Grid1 = nullptr;
     QLineEdit* Text1 = nullptr;
 
@@ -68,13 +75,6 @@ public:
     QAction* mnuDel = nullptr;
     std::array<QAction*, 3> mnuWin{};
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void firstShown() override;
-
-private:
     void buildGrid();
     void buildMenus();
     bool editBoxKey(int key);

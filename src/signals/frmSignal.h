@@ -40,6 +40,10 @@ public:
     // Fills the bitmap row with the bitmaps of the folder matching pattern.
     void LoadSignals(const std::string& pattern);
 
+protected:
+    void firstShown() override;
+
+private:
     std::array<ClickLabel*, kSlots> picSig{};
     std::array<ClickLabel*, kSlots> lbl{};
     QLabel* lblDescr = nullptr;
@@ -48,10 +52,6 @@ public:
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdExit = nullptr;
 
-protected:
-    void firstShown() override;
-
-private:
     void buildControls();
     void layOut();
     QPushButton* newButton(const char* name, const QString& caption, int leftTwips);

@@ -31,11 +31,11 @@ struct EditorSession : StartedProgram {
         write(name, bytes);
         env.dialogs.openAnswers << path(name);
         // The toolbar's Open works whichever window is active.
-        QTest::mouseClick(main->cmdOpen, Qt::LeftButton);
+        QTest::mouseClick(MainControl<QPushButton>(main, "cmdOpen"), Qt::LeftButton);
         return active();
     }
     frmEditor* newDocument() {
-        if (main->activeChild()) main->mnuFNew->trigger();
+        if (main->activeChild()) MainControl<QAction>(main, "mnuFNew")->trigger();
         else key(Qt::Key_N, Qt::ControlModifier);
         return active();
     }

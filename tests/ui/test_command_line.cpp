@@ -66,8 +66,8 @@ void CommandLineTest::opensReportFilesAndTheFirstRosterInTheOrderGiven() {
     const QString crPath = elsewhere + QStringLiteral("/rosters/CR.ros");
     QCOMPARE(roster->fileName(), crPath);
     QCOMPARE(roster->windowTitle(), kRosterFileCaption + crPath);
-    QCOMPARE(roster->Grid1->item(0, 0)->text().trimmed(), QStringLiteral("CR"));
-    QCOMPARE(roster->Grid1->item(0, 3)->text().trimmed(), QStringLiteral("GP15-1"));
+    QCOMPARE(Named<QTableWidget>(roster, "Grid1")->item(0, 0)->text().trimmed(), QStringLiteral("CR"));
+    QCOMPARE(Named<QTableWidget>(roster, "Grid1")->item(0, 3)->text().trimmed(), QStringLiteral("GP15-1"));
     // The one roster editor cannot show the second roster: it is named, not opened.
     QCOMPARE(p.env.dialogs.messages.size(), 1);
     QCOMPARE(p.env.dialogs.messages[0].text, kOneRosterMessage.arg(elsewhere + QStringLiteral("/rosters/NS.ros")));

@@ -136,7 +136,7 @@ void EditorTest::openDecidesFromWhatIsRead() {
 
     Program p;
     p.env.dialogs.openAnswers << maps;
-    QTest::mouseClick(p.main->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>(p.main, "cmdOpen"), Qt::LeftButton);
     QVERIFY(p.documents().isEmpty());
     QCOMPARE(p.env.dialogs.messageTexts(),
              QStringList{QStringLiteral("File is too large for Orvanta 1.0.  View and Edit file in another text "
@@ -146,8 +146,8 @@ void EditorTest::openDecidesFromWhatIsRead() {
 
 void EditorTest::openAsksWithTheThreeFilters() {
     Program p;
-    QVERIFY(p.main->cmdOpen->isEnabled());
-    QTest::mouseClick(p.main->cmdOpen, Qt::LeftButton);
+    QVERIFY(MainControl<QPushButton>(p.main, "cmdOpen")->isEnabled());
+    QTest::mouseClick(MainControl<QPushButton>(p.main, "cmdOpen"), Qt::LeftButton);
     QCOMPARE(p.env.dialogs.openRequests.size(), 1);
     const FileDialogRequest& request = p.env.dialogs.openRequests.first();
     QCOMPARE(request.title, QStringLiteral("Open"));
@@ -227,7 +227,7 @@ void EditorTest::iconsFollowTheKindOfFile() {
 
 void EditorTest::openCurrentFileCreatesThisMonthsFile() {
     Program p;
-    QVERIFY(p.main->mnuFCurr->isEnabled());
+    QVERIFY(MainControl<QAction>(p.main, "mnuFCurr")->isEnabled());
     p.key(Qt::Key_F2);
     QVERIFY(QFile::exists(p.path(QStringLiteral("REC9703.TXT"))));
     QCOMPARE(p.read(QStringLiteral("REC9703.TXT")), QByteArray());
@@ -417,7 +417,7 @@ void EditorTest::exitAsksAboutEveryModifiedDocument() {
     p.open(QStringLiteral("three.txt"), "3");
     p.type(QStringLiteral("y"));
     p.env.dialogs.answers << MsgResult::Yes << MsgResult::No;
-    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>(p.main, "cmdExit"), Qt::LeftButton);
     QCOMPARE(p.env.dialogs.messageTexts(), QStringList(2, QStringLiteral("Save changes before closing?")));
     QCOMPARE(p.read(QStringLiteral("one.txt")), QByteArray("x1\r\n"));
     QCOMPARE(p.read(QStringLiteral("three.txt")), QByteArray("3"));
@@ -473,7 +473,7 @@ void EditorTest::failedSaveKeepsTheDocumentOpenAndModified() {
     // File > Exit answered Yes whose save fails keeps the program running.
     p.env.dialogs.answers << MsgResult::Yes;
     p.env.dialogs.saveAnswers << folder;
-    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>(p.main, "cmdExit"), Qt::LeftButton);
     QCOMPARE(p.env.quitCount, 0);
     QCOMPARE(p.documents().size(), 1);
     QVERIFY(!doc->Saved);
@@ -656,7 +656,7 @@ void EditorTest::fontReachesNewWindowsAndTheSettingsFile() {
     QCOMPARE(Named<DocumentEdit>(second, "txtEdit")->font().pointSize(), 10);
     QVERIFY(Named<DocumentEdit>(second, "txtEdit")->font().bold());
 
-    QTest::mouseClick(p.main->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(MainControl<QPushButton>(p.main, "cmdExit"), Qt::LeftButton);
     QVERIFY(p.env.readFile(p.env.settingsPath()).contains("[Font]\r\nCourier New\r\n10\r\n-1\r\n0\r\n"));
 }
 

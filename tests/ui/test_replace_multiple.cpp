@@ -212,7 +212,7 @@ void ReplaceMultipleTest::exitKeepsEverythingForTheNextOpening() {
     QVERIFY(form->parentWidget()->isHidden());
     QCOMPARE(ReplaceWindow(), form);
     // Put away, it is no window of the Window menu.
-    QMenu* windowMenu = s.main->mnuWin;
+    QMenu* windowMenu = MainControl<QMenu>(s.main, "mnuWin");
     Q_EMIT windowMenu->aboutToShow();
     for (QAction* action : windowMenu->actions()) QVERIFY(!action->text().contains(QStringLiteral("Replace")));
 

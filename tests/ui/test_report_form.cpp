@@ -166,7 +166,7 @@ void ReportFormTest::formShowsEveryControlInItsPlace() {
     QStringList titles;
     for (QAction* a : s.p.main->menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, (QStringList{"&File", "&Edit ", "&Search", "&Window", "&Help"}));
-    QVERIFY(s.p.main->mnuSetupDSta->isEnabled());
+    QVERIFY(MainControl<QAction>(s.p.main, "mnuSetupDSta")->isEnabled());
     // No control menu, no minimize or maximize button, fixed size.
     auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     QVERIFY(frame);
@@ -1053,7 +1053,7 @@ void ReportFormTest::setupDefaultsAreWrittenIntoTheRootFolder() {
     const QString marksFile = s.p.path(QStringLiteral("ov10-drr.dat"));
 
     dialogs.inputAnswers << QStringLiteral("nj");
-    s.p.main->mnuSetupDSta->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDSta")->trigger();
     QCOMPARE(dialogs.inputs.last().prompt,
              QStringLiteral("The 'Default State' is the initials of your home state, which appears automatically on "
                             "the Report form."));
@@ -1064,15 +1064,15 @@ void ReportFormTest::setupDefaultsAreWrittenIntoTheRootFolder() {
 
     // Cancelled or answered empty, the file keeps its line.
     dialogs.inputAnswers << std::nullopt << QString();
-    s.p.main->mnuSetupDSta->trigger();
-    s.p.main->mnuSetupDSta->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDSta")->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDSta")->trigger();
     QCOMPARE(s.p.env.readFile(stateFile), QByteArray("NJ\r\n"));
     dialogs.inputAnswers << QStringLiteral("New Jersey");
-    s.p.main->mnuSetupDSta->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDSta")->trigger();
     QCOMPARE(s.p.env.readFile(stateFile), QByteArray("NE\r\n"));
 
     dialogs.inputAnswers << QStringLiteral("amtrak");
-    s.p.main->mnuSetupDRep->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDRep")->trigger();
     QCOMPARE(dialogs.inputs.last().prompt,
              QStringLiteral("'Default Reporting Marks' are the initials of your 'home' railroad, which appear "
                             "automatically on the Report form."));
@@ -1084,7 +1084,7 @@ void ReportFormTest::setupDefaultsAreWrittenIntoTheRootFolder() {
     QFile::remove(marksFile);
     QDir(s.p.env.root()).mkpath(QStringLiteral("ov10-drr.dat/x"));
     dialogs.inputAnswers << QStringLiteral("ns");
-    s.p.main->mnuSetupDRep->trigger();
+    MainControl<QAction>(s.p.main, "mnuSetupDRep")->trigger();
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages.first().icon, MsgIcon::Critical);
     QVERIFY2(dialogs.messages.first().text.contains(QStringLiteral("ov10-drr.dat could not be written.\n")),
@@ -1107,10 +1107,10 @@ void ReportFormTest::setupListsOpenInDocumentWindows() {
         int lines;
         const char* example;
     } commands[] = {
-        {s.p.main->mnuSetupCit, "ov10-cit.dat", 10, " North Platte"},
-        {s.p.main->mnuSetupSta, "ov10-sta.dat", 10, " NJ"},
-        {s.p.main->mnuSetupAre, "ov10-are.dat", 10, " Allentown Yard"},
-        {s.p.main->mnuSetupPS, "ov10-psk.dat", 7, " (B&O)"},
+        {MainControl<QAction>(s.p.main, "mnuSetupCit"), "ov10-cit.dat", 10, " North Platte"},
+        {MainControl<QAction>(s.p.main, "mnuSetupSta"), "ov10-sta.dat", 10, " NJ"},
+        {MainControl<QAction>(s.p.main, "mnuSetupAre"), "ov10-are.dat", 10, " Allentown Yard"},
+        {MainControl<QAction>(s.p.main, "mnuSetupPS"), "ov10-psk.dat", 7, " (B&O)"},
     };
     for (const Command& c : commands) {
         s.p.env.dialogs.messages.clear();

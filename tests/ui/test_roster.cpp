@@ -37,35 +37,39 @@ struct Session : StartedProgram {
     }
 
     frmRoster* editor() const { return child<frmRoster>(); }
+    QTableWidget* grid() const { return Named<QTableWidget>(roster, "Grid1"); }
+    // The box laid over the cell being edited.
+    QLineEdit* editBox() const { return Named<QLineEdit>(roster, "Text1"); }
     QString rosterFolder() const { return env.root() + QStringLiteral("/ROS"); }
     QString rosterPath(const QString& name) const { return rosterFolder() + QLatin1Char('/') + name; }
 
-    QString cell(int row, int column) const { return roster->Grid1->item(row - 1, column)->text(); }
+    QString cell(int row, int column) const { return grid()->item(row - 1, column)->text(); }
     QString row(int r) const {
         QStringList cells;
         for (int c = 0; c < kRosterColumns; ++c) cells << cell(r, c);
         return cells.join(QLatin1Char('\t'));
     }
-    void go(int row, int column) const { roster->Grid1->setCurrentCell(row - 1, column); }
+    void go(int row, int column) const { grid()->setCurrentCell(row - 1, column); }
     void select(int top, int left, int bottom, int right) const {
         go(top, left);
-        roster->Grid1->clearSelection();
-        roster->Grid1->setRangeSelected(QTableWidgetSelectionRange(top - 1, left, bottom - 1, right), true);
+        grid()->clearSelection();
+        grid()->setRangeSelected(QTableWidgetSelectionRange(top - 1, left, bottom - 1, right), true);
     }
     // Opens the edit box with Enter and types text into it.
     void typeInto(int row, int column, const QString& text) const {
         go(row, column);
-        QTest::keyClick(roster->Grid1, Qt::Key_Return);
-        QTest::keyClicks(roster->Text1, text);
+        QTest::keyClick(grid(), Qt::Key_Return);
+        QTest::keyClicks(editBox(), text);
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        QWidget* target = roster->Text1->isVisible() ? static_cast<QWidget*>(roster->Text1) : roster->Grid1;
+        QWidget* target = editBox()->isVisible() ? static_cast<QWidget*>(editBox()) : grid();
         QTest::keyClick(target, key, modifiers);
     }
     void fillEveryRow() const {
+        QTableWidget* cells = grid();
         for (int r = 1; r <= kRosterLines; ++r)
             for (int c = 0; c < kRosterColumns; ++c)
-                roster->Grid1->item(r - 1, c)->setText(QStringLiteral("%1.%2").arg(r).arg(c));
+                cells->item(r - 1, c)->setText(QStringLiteral("%1.%2").arg(r).arg(c));
     }
     // A roster file whose lines are given as cell texts.
     void writeRoster(const QString& name, const QList<RosterCells>& rows) const {
@@ -76,7 +80,7 @@ struct Session : StartedProgram {
     }
     void open(const QString& name) {
         env.dialogs.openAnswers << rosterPath(name);
-        QTest::keyClick(roster->Grid1, Qt::Key_O, kCtrl);
+        QTest::keyClick(grid(), Qt::Key_O, kCtrl);
     }
     QString clipboard() const { return QApplication::clipboard()->text(); }
 };
@@ -149,14 +153,14 @@ void RosterTest::opensWithItsGridCaptionAndFolder() {
     QVERIFY(s.roster);
     QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta Roster Editor"));
     QCOMPARE(QDir::currentPath(), QDir(s.rosterFolder()).canonicalPath());
-    QTableWidget* grid = s.roster->Grid1;
+    QTableWidget* grid = s.grid();
     QCOMPARE(grid->rowCount(), 200);
     QStringList headers;
     for (int c = 0; c < grid->columnCount(); ++c) headers << grid->horizontalHeaderItem(c)->text();
     QCOMPARE(headers, (QStringList{"Initials", "From #", "To #", "Model", "Built By", "Built Date", "Notes"}));
     QCOMPARE(grid->currentRow(), 0);
     QCOMPARE(grid->currentColumn(), 0);
-    QVERIFY(s.roster->Text1->isHidden());
+    QVERIFY(s.editBox()->isHidden());
     // Every header is readable in full.
     for (int c = 0; c < grid->columnCount(); ++c)
         QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(headers[c]),
@@ -164,9 +168,9 @@ void RosterTest::opensWithItsGridCaptionAndFolder() {
     QStringList menus;
     for (QAction* a : s.main->menuBar()->actions()) menus << a->text();
     QCOMPARE(menus, (QStringList{"Roster &File", "&Edit", "&Window"}));
-    QCOMPARE(s.roster->mnuFile[2]->text(), QStringLiteral("Save &As"));
-    QCOMPARE(s.roster->mnuFile[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QCOMPARE(s.roster->mnuDel->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(Named<QAction>(s.roster, "mnuFile", 2)->text(), QStringLiteral("Save &As"));
+    QCOMPARE(Named<QAction>(s.roster, "mnuFile", 2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(Named<QAction>(s.roster, "mnuDel")->shortcut(), QKeySequence(Qt::Key_Delete));
     QCOMPARE(s.main->activeHelpContext(), 510);
 }
 
@@ -175,11 +179,11 @@ void RosterTest::oneEditorAtATime() {
     QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(s.roster->parentWidget());
     QVERIFY(frame);
     frame->showMinimized();
-    s.main->cmdRoster->click();
+    MainControl<QPushButton>(s.main, "cmdRoster")->click();
     QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(s.main->mdiArea()->activeSubWindow(), frame);
     QVERIFY(!frame->isMinimized());
-    s.main->mnuWEditRoster->trigger();
+    MainControl<QAction>(s.main, "mnuWEditRoster")->trigger();
     QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
 }
 
@@ -217,12 +221,12 @@ void RosterTest::enterOnAStoredShorthandLetterExpandsIt() {
     QCOMPARE(s.cell(2, kBuiltBy), QStringLiteral("E"));
     s.go(2, kBuiltBy);
     s.key(Qt::Key_Return);
-    QVERIFY(s.roster->Text1->isVisible());
-    QCOMPARE(s.roster->Text1->text(), QStringLiteral("E"));
-    QCOMPARE(s.roster->Text1->selectedText(), QStringLiteral("E"));
+    QVERIFY(s.editBox()->isVisible());
+    QCOMPARE(s.editBox()->text(), QStringLiteral("E"));
+    QCOMPARE(s.editBox()->selectedText(), QStringLiteral("E"));
     s.key(Qt::Key_Return);
     QCOMPARE(s.cell(2, kBuiltBy), QStringLiteral("EMD"));
-    QVERIFY(s.roster->Text1->isHidden());
+    QVERIFY(s.editBox()->isHidden());
 }
 
 void RosterTest::arrowKeysCommitMoveAndReopen_data() {
@@ -246,52 +250,52 @@ void RosterTest::arrowKeysCommitMoveAndReopen() {
     QFETCH(int, toRow);
     QFETCH(int, toColumn);
     Session s;
-    s.roster->Grid1->item(toRow - 1, toColumn)->setText(QStringLiteral(" 12 "));
+    s.grid()->item(toRow - 1, toColumn)->setText(QStringLiteral(" 12 "));
     s.typeInto(row, column, QStringLiteral("77"));
     s.key(Qt::Key(arrow));
     if (row != toRow || column != toColumn) QCOMPARE(s.cell(row, column), QStringLiteral("77"));
-    QCOMPARE(s.roster->Grid1->currentRow(), toRow - 1);
-    QCOMPARE(s.roster->Grid1->currentColumn(), toColumn);
-    QVERIFY(s.roster->Text1->isVisible());
+    QCOMPARE(s.grid()->currentRow(), toRow - 1);
+    QCOMPARE(s.grid()->currentColumn(), toColumn);
+    QVERIFY(s.editBox()->isVisible());
     const QString expected = (row == toRow && column == toColumn) ? QStringLiteral("77") : QStringLiteral("12");
-    QCOMPARE(s.roster->Text1->text(), expected);
+    QCOMPARE(s.editBox()->text(), expected);
     // The box sits on its cell.
-    const QRect cellRect = s.roster->Grid1->visualRect(s.roster->Grid1->model()->index(toRow - 1, toColumn));
-    QCOMPARE(s.roster->Text1->geometry().topLeft(),
-             s.roster->Grid1->viewport()->mapTo(s.roster, cellRect.topLeft()));
+    const QRect cellRect = s.grid()->visualRect(s.grid()->model()->index(toRow - 1, toColumn));
+    QCOMPARE(s.editBox()->geometry().topLeft(),
+             s.grid()->viewport()->mapTo(s.roster, cellRect.topLeft()));
 }
 
 void RosterTest::escapeAndMouseDiscardTheEditBox() {
     Session s;
-    s.roster->Grid1->item(4, 3)->setText(QStringLiteral("SD40"));
+    s.grid()->item(4, 3)->setText(QStringLiteral("SD40"));
     s.typeInto(5, 3, QStringLiteral("GP9"));
     s.key(Qt::Key_Escape);
-    QVERIFY(s.roster->Text1->isHidden());
+    QVERIFY(s.editBox()->isHidden());
     QCOMPARE(s.cell(5, 3), QStringLiteral("SD40"));
-    QCOMPARE(s.roster->Text1->text(), QString());
+    QCOMPARE(s.editBox()->text(), QString());
 
     s.typeInto(5, 3, QStringLiteral("GP9"));
-    QTableWidget* grid = s.roster->Grid1;
+    QTableWidget* grid = s.grid();
     const QRect other = grid->visualRect(grid->model()->index(1, 1));
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, other.center());
     QCOMPARE(s.cell(5, 3), QStringLiteral("SD40"));
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, other.center());
-    QVERIFY(s.roster->Text1->isVisible());  // the click on one cell opens it there
+    QVERIFY(s.editBox()->isVisible());  // the click on one cell opens it there
     QCOMPARE(grid->currentRow(), 1);
-    QCOMPARE(s.roster->Text1->text(), QString());
+    QCOMPARE(s.editBox()->text(), QString());
 }
 
 void RosterTest::singleCellClickOpensTheEditBoxOnItsCell() {
     Session s;
-    QTableWidget* grid = s.roster->Grid1;
+    QTableWidget* grid = s.grid();
     grid->item(2, 6)->setText(QStringLiteral("  ex-PC  "));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 6)).center());
-    QVERIFY(s.roster->Text1->isVisible());
-    QCOMPARE(s.roster->Text1->text(), QStringLiteral("ex-PC"));
-    QCOMPARE(s.roster->Text1->maxLength(), 10);
+    QVERIFY(s.editBox()->isVisible());
+    QCOMPARE(s.editBox()->text(), QStringLiteral("ex-PC"));
+    QCOMPARE(s.editBox()->maxLength(), 10);
     // A shift-click that widens the selection opens nothing.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, kShift, grid->visualRect(grid->model()->index(4, 4)).center());
-    QVERIFY(s.roster->Text1->isHidden());
+    QVERIFY(s.editBox()->isHidden());
 }
 
 void RosterTest::deleteEmptiesTheBlock() {
@@ -302,10 +306,10 @@ void RosterTest::deleteEmptiesTheBlock() {
     QCOMPARE(s.row(3), QStringLiteral("3.0\t\t\t3.3\t3.4\t3.5\t3.6"));
     QCOMPARE(s.row(4), QStringLiteral("4.0\t\t\t4.3\t4.4\t4.5\t4.6"));
     QCOMPARE(s.cell(5, 1), QStringLiteral("5.1"));
-    QCOMPARE(s.roster->Grid1->selectedRanges().size(), 1);
-    QCOMPARE(s.roster->Grid1->selectedRanges()[0].rowCount() * s.roster->Grid1->selectedRanges()[0].columnCount(), 1);
-    QCOMPARE(s.roster->Grid1->currentRow(), 2);
-    QCOMPARE(s.roster->Grid1->currentColumn(), 1);
+    QCOMPARE(s.grid()->selectedRanges().size(), 1);
+    QCOMPARE(s.grid()->selectedRanges()[0].rowCount() * s.grid()->selectedRanges()[0].columnCount(), 1);
+    QCOMPARE(s.grid()->currentRow(), 2);
+    QCOMPARE(s.grid()->currentColumn(), 1);
 }
 
 void RosterTest::insertLine_data() {
@@ -339,8 +343,8 @@ void RosterTest::insertLine() {
         QCOMPARE(s.clipboard(), QStringLiteral("before"));
     }
     if (row > 1) QCOMPARE(s.row(row - 1), Labels(row - 1, row - 1));
-    QCOMPARE(s.roster->Grid1->currentRow(), row - 1);
-    QCOMPARE(s.roster->Grid1->currentColumn(), 3);
+    QCOMPARE(s.grid()->currentRow(), row - 1);
+    QCOMPARE(s.grid()->currentColumn(), 3);
 }
 
 void RosterTest::insertLineAnsweredNoChangesNothing() {
@@ -348,7 +352,7 @@ void RosterTest::insertLineAnsweredNoChangesNothing() {
     s.fillEveryRow();
     s.go(5, 0);
     s.env.dialogs.answers << MsgResult::No;
-    s.roster->mnuInsert->trigger();
+    Named<QAction>(s.roster, "mnuInsert")->trigger();
     QCOMPARE(s.cell(5, 0), QStringLiteral("5.0"));
     QCOMPARE(s.cell(200, 0), QStringLiteral("200.0"));
 }
@@ -373,8 +377,8 @@ void RosterTest::deleteLine() {
         QCOMPARE(s.clipboard(), QStringLiteral("before"));
     }
     if (row > 1) QCOMPARE(s.row(row - 1), Labels(row - 1, row - 1));
-    QCOMPARE(s.roster->Grid1->currentRow(), row - 1);
-    QCOMPARE(s.roster->Grid1->currentColumn(), 2);
+    QCOMPARE(s.grid()->currentRow(), row - 1);
+    QCOMPARE(s.grid()->currentColumn(), 2);
 }
 
 void RosterTest::insertThenDeleteLineKeepsEveryByteOfTheFile() {
@@ -452,7 +456,7 @@ void RosterTest::pasteAcceptsSpreadsheetRows() {
     s.fillEveryRow();
     QApplication::clipboard()->setText(clip);
     s.select(7, 1, 9, 3);
-    s.roster->mnuEdit[2]->trigger();
+    Named<QAction>(s.roster, "mnuEdit", 2)->trigger();
     QCOMPARE(s.row(7), QStringLiteral("7.0\ta\tb\t7.3\t7.4\t7.5\t7.6"));
     QCOMPARE(s.row(8), QStringLiteral("8.0\tc\td\t8.3\t8.4\t8.5\t8.6"));
     QCOMPARE(s.row(9), QStringLiteral("9.0\t9.1\t9.2\t9.3\t9.4\t9.5\t9.6"));
@@ -470,12 +474,12 @@ void RosterTest::openReadsTheFileAndNamesItInTheCaption() {
     QCOMPARE(s.roster->windowTitle(), QStringLiteral("Orvanta 1.0 Roster Editor - ") + s.rosterPath("CR.ros"));
     QCOMPARE(s.row(1), QStringLiteral("CR  \t6500\t6549\tSD40-2 \tEMD   \t1977       \t          "));
     QCOMPARE(s.row(2), QStringLiteral("    \t0\t0\t       \t      \t           \t          "));
-    QCOMPARE(s.roster->Grid1->currentRow(), 0);
-    QCOMPARE(s.roster->Grid1->currentColumn(), 0);
+    QCOMPARE(s.grid()->currentRow(), 0);
+    QCOMPARE(s.grid()->currentColumn(), 0);
 
     // A cancelled dialog changes nothing.
     s.env.dialogs.openAnswers << QString();
-    s.roster->mnuFile[1]->trigger();
+    Named<QAction>(s.roster, "mnuFile", 1)->trigger();
     QCOMPARE(s.roster->fileName(), s.rosterPath("CR.ros"));
 
     // A name that cannot be read leaves the grid, and the caption still names
@@ -615,7 +619,7 @@ void RosterTest::saveDiscardsTextStillInTheEditBox() {
     s.open(QStringLiteral("CR.ros"));
     s.typeInto(1, kModel, QStringLiteral("GP38"));
     s.key(Qt::Key_S, kCtrl);
-    QVERIFY(s.roster->Text1->isHidden());
+    QVERIFY(s.editBox()->isHidden());
     QCOMPARE(s.cell(1, kModel), QStringLiteral("SD40-2 "));
     RosterLines expected;
     expected[0] = Line({"CR", "6500", "6549", "SD40-2", "EMD", "1977", ""});
@@ -681,7 +685,7 @@ void RosterTest::failedSaveSaysWhyAndKeepsTheOldFile() {
     QVERIFY(!QFile::exists(missing));
     // Still unsaved: closing asks.
     s.env.dialogs.answers << MsgResult::No;
-    s.roster->mnuClose->trigger();
+    Named<QAction>(s.roster, "mnuClose")->trigger();
     QCOMPARE(s.messages().last(), kSaveChangesQuestion);
 }
 
@@ -696,7 +700,7 @@ void RosterTest::csvExportWritesTheGridUpToItsLastLine() {
     s.typeInto(3, kNotes, QStringLiteral("a, \"b\""));
     s.key(Qt::Key_Return);
     s.env.dialogs.saveAnswers << s.rosterPath(QStringLiteral("cr"));
-    s.roster->mnuExportCsv->trigger();
+    Named<QAction>(s.roster, "mnuExportCsv")->trigger();
     QCOMPARE(s.env.dialogs.saveRequests.last().vbFilter, kCsvFilter);
     QCOMPARE(s.env.readFile(s.rosterPath(QStringLiteral("cr.csv"))),
              QByteArray("Initials,From #,To #,Model,Built By,Built Date,Notes\r\n"
@@ -705,9 +709,9 @@ void RosterTest::csvExportWritesTheGridUpToItsLastLine() {
                         "CR,9000,9001,C40-8,GE,1990,\"a, \"\"b\"\"\"\r\n"));
     QVERIFY(s.messages().isEmpty());
     // A cell that no roster can store (pasted in) is named, and nothing is written.
-    s.roster->Grid1->item(3, kFromNumber)->setText(QStringLiteral("40000"));
+    s.grid()->item(3, kFromNumber)->setText(QStringLiteral("40000"));
     s.env.dialogs.saveAnswers << s.rosterPath(QStringLiteral("bad.csv"));
-    s.roster->mnuExportCsv->trigger();
+    Named<QAction>(s.roster, "mnuExportCsv")->trigger();
     QCOMPARE(s.messages().size(), 1);
     QVERIFY(s.messages()[0].contains(QStringLiteral("40000")));
     QVERIFY(!QFile::exists(s.rosterPath(QStringLiteral("bad.csv"))));
@@ -738,7 +742,7 @@ void RosterTest::refusedCsvImportChangesNothing() {
     for (int r = 1; r <= kRosterLines; ++r) before << s.row(r);
     s.env.writeFile(s.rosterPath(QStringLiteral("in.csv")), csv);
     s.env.dialogs.openAnswers << s.rosterPath(QStringLiteral("in.csv"));
-    s.roster->mnuImportCsv->trigger();
+    Named<QAction>(s.roster, "mnuImportCsv")->trigger();
     QCOMPARE(s.env.dialogs.openRequests.last().vbFilter, kCsvFilter);
     QCOMPARE(s.messages(), QStringList{message});
     QCOMPARE(s.env.dialogs.messages[0].icon, MsgIcon::Exclamation);
@@ -758,7 +762,7 @@ void RosterTest::csvImportFillsTheGridAndSaysWhatItCut() {
                     "CR,6100,6199,SD40-2XYZ,EMD,1972,\r\n"
                     "CR,70000,70001,SD40,EMD,1966,\r\n");
     s.env.dialogs.openAnswers << s.rosterPath(QStringLiteral("in.csv"));
-    s.roster->mnuImportCsv->trigger();
+    Named<QAction>(s.roster, "mnuImportCsv")->trigger();
     // One message names the row cut and the row refused.
     QCOMPARE(s.messages().size(), 1);
     const QString said = s.messages()[0];
@@ -779,7 +783,7 @@ void RosterTest::csvImportFillsTheGridAndSaysWhatItCut() {
 
 void RosterTest::printSendsTheSavedLinesUpToTheFirstUnused() {
     Session s;
-    s.roster->mnuPrint->trigger();
+    Named<QAction>(s.roster, "mnuPrint")->trigger();
     QVERIFY(s.env.printer.jobs.isEmpty());  // nothing opened or saved yet
 
     s.writeRoster(QStringLiteral("CR.ros"), {{"CR", "6500", "6549", "SD40-2", "EMD", "1977", "ex-PC"},
@@ -801,7 +805,7 @@ void RosterTest::printSendsTheSavedLinesUpToTheFirstUnused() {
 void RosterTest::printWithoutAPrinterSaysSo() {
     Session s;
     s.env.printer.isAvailable = false;
-    s.roster->mnuPrint->trigger();
+    Named<QAction>(s.roster, "mnuPrint")->trigger();
     QCOMPARE(s.messages(), QStringList{kRosterNoPrinterMessage});
     QVERIFY(s.env.printer.jobs.isEmpty());
 }
@@ -862,7 +866,7 @@ void RosterTest::closeDeletesScratchFilesAndRestoresTheRootFolder() {
     // Unsaved, never named: Yes runs Save As.
     s.env.dialogs.answers << MsgResult::Yes << MsgResult::Yes;
     s.env.dialogs.saveAnswers << s.rosterPath("new.ros");
-    s.roster->mnuClose->trigger();
+    Named<QAction>(s.roster, "mnuClose")->trigger();
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, QStringLiteral("Save  as ") + s.rosterPath("new.ros") + "?"}));
     RosterLines expected;
     expected[0] = Line({"CR", "", "", "", "", "", ""});
@@ -881,7 +885,7 @@ void RosterTest::programExitOffersToSave() {
     s.typeInto(1, kNotes, QStringLiteral("ex-PC"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.main->mnuFExit->trigger();
+    MainControl<QAction>(s.main, "mnuFExit")->trigger();
     QCOMPARE(s.messages(), QStringList{kSaveChangesQuestion});
     QCOMPARE(s.env.quitCount, 1);
     RosterLines expected;
@@ -896,7 +900,7 @@ void RosterTest::programExitStaysWhenTheSaveIsRefused() {
     s.typeInto(1, kNotes, QStringLiteral("mine"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.main->mnuFExit->trigger();
+    MainControl<QAction>(s.main, "mnuFExit")->trigger();
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kTemplateRefusal}));
     QCOMPARE(s.env.quitCount, 0);
     QVERIFY(s.editor() != nullptr);
@@ -917,7 +921,7 @@ void RosterTest::exitStoppedByAnotherWindowLeavesTheQuestionForLater() {
     s.key(Qt::Key_Return);
     QMdiSubWindow* stays = s.main->addChild(new StaysOpen);
     s.env.dialogs.answers << MsgResult::No;
-    s.main->mnuFExit->trigger();
+    MainControl<QAction>(s.main, "mnuFExit")->trigger();
     QCOMPARE(s.env.quitCount, 0);
     QCOMPARE(s.env.readFile(s.rosterPath("CR.ros")), before);
 
@@ -927,7 +931,7 @@ void RosterTest::exitStoppedByAnotherWindowLeavesTheQuestionForLater() {
     s.typeInto(1, kModel, QStringLiteral("SD45"));
     s.key(Qt::Key_Return);
     s.env.dialogs.answers << MsgResult::Yes;
-    s.main->mnuFExit->trigger();
+    MainControl<QAction>(s.main, "mnuFExit")->trigger();
     QCOMPARE(s.messages(), (QStringList{kSaveChangesQuestion, kSaveChangesQuestion}));
     QCOMPARE(s.env.quitCount, 1);
     RosterLines expected;

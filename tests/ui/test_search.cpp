@@ -130,8 +130,8 @@ void SearchTest::opensFromTheMenuAndTheToolbar() {
     QCOMPARE(CurrentHelpTopic(), 460);
     QVERIFY(QFile::exists(HelpTopicPath(460)));
     // A second request brings the same window forward, from the toolbar too.
-    QVERIFY(s.main->cmdSearch->isEnabled());
-    QTest::mouseClick(s.main->cmdSearch, Qt::LeftButton);
+    QVERIFY(MainControl<QPushButton>(s.main, "cmdSearch")->isEnabled());
+    QTest::mouseClick(MainControl<QPushButton>(s.main, "cmdSearch"), Qt::LeftButton);
     QCOMPARE(SearchWindow(), s.form);
     QCOMPARE(s.main->childrenInLoadOrder().size(), 1);
     // Esc closes it.
@@ -224,8 +224,8 @@ void SearchTest::accessKeysOfTheWindowWinOverTheFrames() {
     QVERIFY(s.env.dialogs.openRequests.isEmpty());
     // A key the window does not use still reaches the frame's menus.
     QTest::keyClick(firstTerm, Qt::Key_W, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::activePopupWidget(), s.main->mnuWin);
-    s.main->mnuWin->close();
+    QTRY_COMPARE(QApplication::activePopupWidget(), MainControl<QMenu>(s.main, "mnuWin"));
+    MainControl<QMenu>(s.main, "mnuWin")->close();
 }
 
 void SearchTest::maskTypedIntoSelectFilesFiltersTheList() {
@@ -427,7 +427,7 @@ void SearchTest::exitDeletesTheResultsFile() {
     s.query({QStringLiteral("8114")});
     s.ok();
     QVERIFY(QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
-    s.main->mnuFExit->trigger();
+    MainControl<QAction>(s.main, "mnuFExit")->trigger();
     QCOMPARE(s.env.quitCount, 1);
     QVERIFY(!QFileInfo::exists(s.path(QStringLiteral("OV10-SRC.TXT"))));
 }

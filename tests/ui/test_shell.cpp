@@ -127,9 +127,9 @@ void ShellTest::statusSectionShowsOrHidesTheBar() {
     env.writeSettings(status);
     frmMDI1* w = env.start();
     QCOMPARE(env.quitCount, 0);
-    QCOMPARE(w->Picture2->isVisible(), shown);
-    QCOMPARE(w->mnuStatus->isChecked(), shown);
-    QCOMPARE(w->Timer1->isActive(), shown);
+    QCOMPARE(MainControl<QWidget>(w, "Picture2")->isVisible(), shown);
+    QCOMPARE(MainControl<QAction>(w, "mnuStatus")->isChecked(), shown);
+    QCOMPARE(MainControl<QTimer>(w, "Timer1")->isActive(), shown);
     QCOMPARE(w->windowTitle(), QStringLiteral("Orvanta 1.0"));
 }
 
@@ -168,20 +168,23 @@ void ShellTest::statusBarToggleStopsAndRestartsTheClock() {
     UiTestEnv env;
     env.writeSettings(QStringLiteral("Enabled"));
     frmMDI1* w = env.start();
-    const QString first = w->txtTime->text();
+    QLineEdit* txtTime = MainControl<QLineEdit>(w, "txtTime");
+    QAction* mnuStatus = MainControl<QAction>(w, "mnuStatus");
+    QTimer* Timer1 = MainControl<QTimer>(w, "Timer1");
+    const QString first = txtTime->text();
     QVERIFY(first.contains(QLatin1String("97")));
-    w->mnuStatus->trigger();
+    mnuStatus->trigger();
     QVERIFY(!w->statusBarShown());
-    QVERIFY(!w->mnuStatus->isChecked());
-    QVERIFY(!w->Timer1->isActive());
+    QVERIFY(!mnuStatus->isChecked());
+    QVERIFY(!Timer1->isActive());
     env.clock.fixed = env.clock.fixed.addSecs(5);
     QTest::qWait(1200);
-    QCOMPARE(w->txtTime->text(), first);  // a hidden clock does not advance
-    w->mnuStatus->trigger();
+    QCOMPARE(txtTime->text(), first);  // a hidden clock does not advance
+    mnuStatus->trigger();
     QVERIFY(w->statusBarShown());
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->txtTime->text() != first);  // current again at once
-    QVERIFY(w->txtTime->text().contains(QLatin1String("10:42:12")));
+    QVERIFY(Timer1->isActive());
+    QVERIFY(txtTime->text() != first);  // current again at once
+    QVERIFY(txtTime->text().contains(QLatin1String("10:42:12")));
 }
 
 void ShellTest::toolbarFocusWritesTheHelpLineEvenWhileHidden() {
@@ -189,16 +192,17 @@ void ShellTest::toolbarFocusWritesTheHelpLineEvenWhileHidden() {
     env.writeSettings();
     frmMDI1* w = env.start();
     QApplication::setActiveWindow(w);
-    w->cmdExit->setFocus();
+    MainControl<QPushButton>(w, "cmdExit")->setFocus();
     QCOMPARE(w->helpText(), QStringLiteral("Exit Orvanta."));
     // Every button that can take the focus writes its own line.
-    for (QPushButton* b : {w->cmdOpen, w->cmdSearch, w->cmdRoster}) {
+    for (QPushButton* b : {MainControl<QPushButton>(w, "cmdOpen"), MainControl<QPushButton>(w, "cmdSearch"),
+                           MainControl<QPushButton>(w, "cmdRoster")}) {
         if (!b->isEnabled()) continue;
         b->setFocus();
         QCOMPARE(w->helpText(), b->property("helpLine").toString());
     }
-    w->mnuStatus->trigger();
-    QVERIFY(w->txtHelp->isVisible());
+    MainControl<QAction>(w, "mnuStatus")->trigger();
+    QVERIFY(MainControl<QLineEdit>(w, "txtHelp")->isVisible());
     QVERIFY(!w->helpText().isEmpty());
 }
 
@@ -207,33 +211,35 @@ void ShellTest::openingAMenuWritesItsHelpLine() {
     env.writeSettings();
     frmMDI1* w = env.start();
     const std::pair<QMenu*, QString> cases[] = {
-        {w->mnuF, QStringLiteral("File Menu.  Opens new or existing files.")},
-        {w->mnuW, QStringLiteral("Edit menu.  View/edit roster files and change Orvanta settings and options.")},
-        {w->mnus, QStringLiteral("Search multiple documents.  Useful for extensive database searches of your Orvanta Report files.")},
-        {w->mnuWin, QStringLiteral("Select or arrange documents within Orvanta.")},
-        {w->mnuH, QStringLiteral("Orvanta Help.")},
+        {MainControl<QMenu>(w, "mnuF"), QStringLiteral("File Menu.  Opens new or existing files.")},
+        {MainControl<QMenu>(w, "mnuW"), QStringLiteral("Edit menu.  View/edit roster files and change Orvanta settings and options.")},
+        {MainControl<QMenu>(w, "mnus"), QStringLiteral("Search multiple documents.  Useful for extensive database searches of your Orvanta Report files.")},
+        {MainControl<QMenu>(w, "mnuWin"), QStringLiteral("Select or arrange documents within Orvanta.")},
+        {MainControl<QMenu>(w, "mnuH"), QStringLiteral("Orvanta Help.")},
     };
     // A toolbar button has the focus; closing the menu gives it back, and the
     // menu's line stays until the next focus or menu event.
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->cmdOpen->setFocus();
+    QPushButton* cmdOpen = MainControl<QPushButton>(w, "cmdOpen");
+    cmdOpen->setFocus();
     for (const auto& [menu, line] : cases) {
         menu->popup(QPoint(0, 0));
         QVERIFY(QTest::qWaitFor([menu = menu] { return QApplication::activePopupWidget() == menu; }));
         QCOMPARE(w->helpText(), line);
         QTest::keyClick(menu, Qt::Key_Escape);
         QVERIFY(QTest::qWaitFor([menu = menu] { return !menu->isVisible(); }));
-        QCOMPARE(QApplication::focusWidget(), w->cmdOpen);
+        QCOMPARE(QApplication::focusWidget(), cmdOpen);
         QCOMPARE(w->helpText(), line);
     }
     // The same from the keyboard: Alt+W, then Esc closes the menu and Esc
     // leaves the menu bar.
-    QTest::keyClick(w->cmdOpen, Qt::Key_W, Qt::AltModifier);
-    QVERIFY(QTest::qWaitFor([w] { return QApplication::activePopupWidget() == w->mnuWin; }));
-    QTest::keyClick(w->mnuWin, Qt::Key_Escape);
+    QMenu* mnuWin = MainControl<QMenu>(w, "mnuWin");
+    QTest::keyClick(cmdOpen, Qt::Key_W, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([mnuWin] { return QApplication::activePopupWidget() == mnuWin; }));
+    QTest::keyClick(mnuWin, Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_COMPARE(QApplication::focusWidget(), w->cmdOpen);
+    QTRY_COMPARE(QApplication::focusWidget(), cmdOpen);
     QCOMPARE(w->helpText(), kHelpWindowMenu);
 }
 
@@ -244,38 +250,38 @@ void ShellTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(MenuBarTitles(w), (QStringList{"&File", "&Edit ", "&Search", "&Window", "&Help"}));
     struct Item { QAction* action; const char* caption; QKeySequence shortcut; };
     const Item items[] = {
-        {w->mnuFNew, "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {w->mnuFile, "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {w->mnuFExit, "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {w->mnuFCurr, "&REC9703.TXT", QKeySequence(Qt::Key_F2)},
-        {w->mnuWEditRoster, "Edit &Roster Data File", QKeySequence(Qt::CTRL | Qt::Key_R)},
-        {w->mnuSetupCit, "Favorite &Cities", {}},
-        {w->mnuSetupSta, "Favorite &States", {}},
-        {w->mnuSetupAre, "Favorite &Areas", {}},
-        {w->mnuSetupDSta, "Default S&tate", {}},
-        {w->mnuSetupDRep, "Default &Reporting Marks", {}},
-        {w->mnuSetupPS, "&Paint Schemes", {}},
-        {w->mnuSearchMult, "&Multiple Documents", QKeySequence(Qt::Key_F3)},
-        {w->mnuSearchReplace2, "&Replace Multiple", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
-        {w->mnuStatus, "&Status Bar", {}},
-        {w->mnuWinCasc, "&Cascade", {}},
-        {w->mnuWinTile, "&Tile", {}},
-        {w->mnuWinArr, "&Arrange Icons", {}},
-        {w->mnuHGetSt, "&Getting Started", {}},
-        {w->mnuHUG, "&User's Guide", {}},
-        {w->mnuHEx, "&Example Report File", {}},
-        {w->mnuHFU, "&File Utilization", {}},
-        {w->mnuHAbout, "&About", {}},
+        {MainControl<QAction>(w, "mnuFNew"), "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {MainControl<QAction>(w, "mnuFile"), "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {MainControl<QAction>(w, "mnuFExit"), "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {MainControl<QAction>(w, "mnuFCurr"), "&REC9703.TXT", QKeySequence(Qt::Key_F2)},
+        {MainControl<QAction>(w, "mnuWEditRoster"), "Edit &Roster Data File", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {MainControl<QAction>(w, "mnuSetupCit"), "Favorite &Cities", {}},
+        {MainControl<QAction>(w, "mnuSetupSta"), "Favorite &States", {}},
+        {MainControl<QAction>(w, "mnuSetupAre"), "Favorite &Areas", {}},
+        {MainControl<QAction>(w, "mnuSetupDSta"), "Default S&tate", {}},
+        {MainControl<QAction>(w, "mnuSetupDRep"), "Default &Reporting Marks", {}},
+        {MainControl<QAction>(w, "mnuSetupPS"), "&Paint Schemes", {}},
+        {MainControl<QAction>(w, "mnuSearchMult"), "&Multiple Documents", QKeySequence(Qt::Key_F3)},
+        {MainControl<QAction>(w, "mnuSearchReplace2"), "&Replace Multiple", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {MainControl<QAction>(w, "mnuStatus"), "&Status Bar", {}},
+        {MainControl<QAction>(w, "mnuWinCasc"), "&Cascade", {}},
+        {MainControl<QAction>(w, "mnuWinTile"), "&Tile", {}},
+        {MainControl<QAction>(w, "mnuWinArr"), "&Arrange Icons", {}},
+        {MainControl<QAction>(w, "mnuHGetSt"), "&Getting Started", {}},
+        {MainControl<QAction>(w, "mnuHUG"), "&User's Guide", {}},
+        {MainControl<QAction>(w, "mnuHEx"), "&Example Report File", {}},
+        {MainControl<QAction>(w, "mnuHFU"), "&File Utilization", {}},
+        {MainControl<QAction>(w, "mnuHAbout"), "&About", {}},
     };
     for (const Item& item : items) {
         QCOMPARE(item.action->text(), QString::fromLatin1(item.caption));
         QCOMPARE(item.action->shortcut(), item.shortcut);
     }
-    QCOMPARE(w->mnuWSetup->title(), QStringLiteral("&Setup"));
-    QCOMPARE(w->cmdOpen->text(), QStringLiteral("&Open"));
-    QCOMPARE(w->cmdSearch->text(), QStringLiteral("&Search"));
-    QCOMPARE(w->cmdRoster->text(), QStringLiteral("&Rosters"));
-    QCOMPARE(w->cmdExit->text(), QStringLiteral("E&xit"));
+    QCOMPARE(MainControl<QMenu>(w, "mnuWSetup")->title(), QStringLiteral("&Setup"));
+    QCOMPARE(MainControl<QPushButton>(w, "cmdOpen")->text(), QStringLiteral("&Open"));
+    QCOMPARE(MainControl<QPushButton>(w, "cmdSearch")->text(), QStringLiteral("&Search"));
+    QCOMPARE(MainControl<QPushButton>(w, "cmdRoster")->text(), QStringLiteral("&Rosters"));
+    QCOMPARE(MainControl<QPushButton>(w, "cmdExit")->text(), QStringLiteral("E&xit"));
 }
 
 void ShellTest::currentFileCaptionNamesThisMonth() {
@@ -355,7 +361,9 @@ void ShellTest::helpMenuItemsOpenTheirTopics() {
     env.writeSettings();
     frmMDI1* w = env.start();
     const std::pair<QAction*, int> cases[] = {
-        {w->mnuHGetSt, 1060}, {w->mnuHUG, 1040}, {w->mnuHEx, 1070}, {w->mnuHFU, 1050}, {w->mnuHAbout, 270}};
+        {MainControl<QAction>(w, "mnuHGetSt"), 1060}, {MainControl<QAction>(w, "mnuHUG"), 1040},
+        {MainControl<QAction>(w, "mnuHEx"), 1070}, {MainControl<QAction>(w, "mnuHFU"), 1050},
+        {MainControl<QAction>(w, "mnuHAbout"), 270}};
     for (const auto& [action, context] : cases) {
         action->trigger();
         QCOMPARE(CurrentHelpTopic(), context);
@@ -381,11 +389,12 @@ void ShellTest::f1OpensTheTopicOfTheActiveWindowOrMenu() {
     QTest::keyClick(w, Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 10);
 
-    w->mnuWin->popup(QPoint(10, 10));
-    QVERIFY(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == w->mnuWin; }));
-    QTest::keyClick(w->mnuWin, Qt::Key_F1);
+    QMenu* mnuWin = MainControl<QMenu>(w, "mnuWin");
+    mnuWin->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == mnuWin; }));
+    QTest::keyClick(mnuWin, Qt::Key_F1);
     QCOMPARE(CurrentHelpTopic(), 250);
-    QVERIFY(!w->mnuWin->isVisible());
+    QVERIFY(!mnuWin->isVisible());
 
     w->addChild(new PlainChild(QStringLiteral("Search")));
     QApplication::setActiveWindow(w);
@@ -398,8 +407,9 @@ void ShellTest::escapeOnAToolbarButtonExits() {
     env.writeSettings();
     frmMDI1* w = env.start();
     QApplication::setActiveWindow(w);
-    w->cmdExit->setFocus();
-    QTest::keyClick(w->cmdExit, Qt::Key_Escape);
+    QPushButton* cmdExit = MainControl<QPushButton>(w, "cmdExit");
+    cmdExit->setFocus();
+    QTest::keyClick(cmdExit, Qt::Key_Escape);
     QCOMPARE(env.quitCount, 1);
     QVERIFY(env.readFile(env.settingsPath()).endsWith("[Status]\r\nDisabled\r\n"));
 }
@@ -409,13 +419,15 @@ void ShellTest::enterPressesTheFocusedToolbarButton() {
     env.writeSettings();
     frmMDI1* w = env.start();
     QApplication::setActiveWindow(w);
-    w->cmdRoster->setFocus();
-    QTest::keyClick(w->cmdRoster, Qt::Key_Return);
+    QPushButton* cmdRoster = MainControl<QPushButton>(w, "cmdRoster");
+    cmdRoster->setFocus();
+    QTest::keyClick(cmdRoster, Qt::Key_Return);
     const QList<ChildWindow*> children = w->childrenInLoadOrder();
     QCOMPARE(children.size(), 1);
     QCOMPARE(children.first()->objectName(), QStringLiteral("frmRoster"));
-    w->cmdExit->setFocus();
-    QTest::keyClick(w->cmdExit, Qt::Key_Enter);
+    QPushButton* cmdExit = MainControl<QPushButton>(w, "cmdExit");
+    cmdExit->setFocus();
+    QTest::keyClick(cmdExit, Qt::Key_Enter);
     QCOMPARE(env.quitCount, 1);
 }
 
@@ -440,9 +452,9 @@ void ShellTest::exitDeletesScratchFilesAndWritesSettings() {
     frmMDI1* w = env.start();
     for (const char* name : {"ov10a.tmp", "OV10B.TMP", "OV10-SRC.TXT", "keep.txt", "ov11.tmp"})
         env.writeFile(env.root() + QLatin1Char('/') + QLatin1String(name), "x");
-    w->mnuStatus->trigger();
+    MainControl<QAction>(w, "mnuStatus")->trigger();
     SetDefaultFont(QStringLiteral("Courier New"), 10, true, false);
-    w->mnuFExit->trigger();
+    MainControl<QAction>(w, "mnuFExit")->trigger();
     QCOMPARE(env.quitCount, 1);
     QStringList left = QDir(env.root()).entryList(QDir::Files, QDir::Name);
     left.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".ico")); });  // supplied icons
@@ -461,7 +473,7 @@ void ShellTest::exitReportsASettingsFileItCannotWrite() {
     const QString blocker = env.root() + QStringLiteral("/plainfile");
     env.writeFile(blocker, "x");
     qputenv("ORVANTA_CONFIG_DIR", (blocker + QStringLiteral("/cfg")).toLocal8Bit());
-    env.main->mnuFExit->trigger();
+    MainControl<QAction>(env.main, "mnuFExit")->trigger();
     QCOMPARE(env.quitCount, 1);  // the program still ends
     QCOMPARE(env.dialogs.messages.size(), 1);
     QVERIFY(env.dialogs.messages.first().text.contains(blocker + QStringLiteral("/cfg/ov10.ini")));
@@ -515,7 +527,7 @@ void ShellTest::settingsFileNotReadIsNamedAtStartAndKeptAtExit() {
     }
     QVERIFY(w->isVisible());
 
-    w->mnuFExit->trigger();
+    MainControl<QAction>(w, "mnuFExit")->trigger();
     QCOMPARE(env.quitCount, 1);
     QCOMPARE(env.dialogs.messages.size(), reason.isEmpty() ? 0 : 1);
     QCOMPARE(QFileInfo::exists(backup), kept);
@@ -537,7 +549,7 @@ void ShellTest::exitDoesNotWriteOverAFileItCannotKeep() {
     QVERIFY(QDir().mkpath(backup + QStringLiteral("/full")));
     env.start();
     QCOMPARE(env.dialogs.messages.size(), 1);
-    env.main->mnuFExit->trigger();
+    MainControl<QAction>(env.main, "mnuFExit")->trigger();
     QCOMPARE(env.quitCount, 1);  // the program still ends
     QCOMPARE(env.dialogs.messages.size(), 2);
     const RecordedMessage& m = env.dialogs.messages.last();
@@ -558,13 +570,13 @@ void ShellTest::exitAsksEveryChildAndStopsWhenOneRefuses() {
     w->addChild(second);
     const QString scratch = env.root() + QStringLiteral("/ov10a.tmp");
     env.writeFile(scratch, "x");
-    w->cmdExit->click();
+    MainControl<QPushButton>(w, "cmdExit")->click();
     QCOMPARE(first->asked, 1);
     QCOMPARE(second->asked, 1);
     QCOMPARE(env.quitCount, 0);
     QVERIFY(QFile::exists(scratch));  // ExitProgram did not run
     second->agree = true;
-    w->mnuFExit->trigger();
+    MainControl<QAction>(w, "mnuFExit")->trigger();
     QCOMPARE(env.quitCount, 1);
 }
 
@@ -594,11 +606,12 @@ void ShellTest::windowMenuListsAndArrangesChildren() {
     w->resize(800, 600);
     QList<QMdiSubWindow*> subs;
     for (const char* name : {"One", "Two", "Three"}) subs << w->addChild(new PlainChild(QString::fromLatin1(name)));
-    w->mnuWin->popup(QPoint(0, 0));
+    QMenu* mnuWin = MainControl<QMenu>(w, "mnuWin");
+    mnuWin->popup(QPoint(0, 0));
     QStringList listed;
-    for (QAction* a : w->mnuWin->actions())
+    for (QAction* a : mnuWin->actions())
         if (a->property("windowListItem").toBool() && !a->isSeparator()) listed << a->text();
-    w->mnuWin->close();
+    mnuWin->close();
     QCOMPARE(listed, (QStringList{"&1 One", "&2 Two", "&3 Three"}));
 
     auto geometries = [&] {
@@ -607,7 +620,7 @@ void ShellTest::windowMenuListsAndArrangesChildren() {
         return g;
     };
     w->mdiArea()->setActiveSubWindow(subs[1]);
-    w->mnuWinCasc->trigger();
+    MainControl<QAction>(w, "mnuWinCasc")->trigger();
     const QList<QRect> cascaded = geometries();
     const QRect area = w->mdiArea()->viewport()->rect();
     // A stack of whole windows, each title bar below the one before, the
@@ -621,7 +634,7 @@ void ShellTest::windowMenuListsAndArrangesChildren() {
         if (i > 0) QVERIFY(order[i]->y() >= order[i - 1]->y() + order[i - 1]->widget()->y());
     }
     QCOMPARE(w->mdiArea()->activeSubWindow(), subs[1]);
-    w->mnuWinTile->trigger();
+    MainControl<QAction>(w, "mnuWinTile")->trigger();
     const QList<QRect> tiled = geometries();
     QVERIFY(tiled != cascaded);
     // Tiled one above the other, each the full width.
@@ -629,7 +642,7 @@ void ShellTest::windowMenuListsAndArrangesChildren() {
     QVERIFY(tiled[1].top() >= tiled[0].bottom());
     subs[0]->showMinimized();
     subs[1]->showMinimized();
-    w->mnuWinArr->trigger();
+    MainControl<QAction>(w, "mnuWinArr")->trigger();
     QCOMPARE(subs[0]->geometry().top(), subs[1]->geometry().top());
     QVERIFY(subs[1]->geometry().left() >= subs[0]->geometry().right());
     QVERIFY(subs[0]->geometry().bottom() >= w->mdiArea()->viewport()->height() - 2);
@@ -639,7 +652,7 @@ void ShellTest::closingTheMainWindowClosesHelp() {
     UiTestEnv env;
     env.writeSettings();
     frmMDI1* w = env.start();
-    w->mnuHAbout->trigger();
+    MainControl<QAction>(w, "mnuHAbout")->trigger();
     QCOMPARE(CurrentHelpTopic(), 270);
     w->close();
     QCOMPARE(CurrentHelpTopic(), 0);

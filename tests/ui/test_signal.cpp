@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest>
+#include <array>
 
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
@@ -48,7 +49,7 @@ struct Session : StartedProgram {
         QDir folder(env.root() + QStringLiteral("/Program/BMP"));
         for (const QString& name : folder.entryList(QDir::Files))
             if (!own.contains(name)) folder.remove(name);
-        main->mnuHSignal->trigger();
+        MainControl<QAction>(main, "mnuHSignal")->trigger();
         viewer = find();
         QVERIFY(viewer);
     }
@@ -63,13 +64,19 @@ struct Session : StartedProgram {
         QVERIFY(image.save(env.root() + QStringLiteral("/Program/BMP/") + name, "BMP"));
     }
 
-    void clickLabel(int i) const { QTest::mouseClick(viewer->lbl[i], Qt::LeftButton); }
-    void clickPicture(int i) const { QTest::mouseClick(viewer->picSig[i], Qt::LeftButton); }
+    void clickLabel(int i) const { QTest::mouseClick(Named<ClickLabel>(viewer, "lbl", i), Qt::LeftButton); }
+    void clickPicture(int i) const { QTest::mouseClick(Named<ClickLabel>(viewer, "picSig", i), Qt::LeftButton); }
     void toIndicationMode() const {
-        if (viewer->signalTypeMode()) viewer->cmdChoice->click();
+        if (viewer->signalTypeMode()) Named<QPushButton>(viewer, "cmdChoice")->click();
         QVERIFY(!viewer->signalTypeMode());
     }
-    QString descr() const { return viewer->lblDescr->text(); }
+    QString descr() const { return Named<QLabel>(viewer, "lblDescr")->text(); }
+    // The labels of one of the viewer's rows, left to right: "lbl" or "picSig".
+    std::array<ClickLabel*, frmSignal::kSlots> group(const QString& name) const {
+        std::array<ClickLabel*, frmSignal::kSlots> labels{};
+        for (int i = 0; i < frmSignal::kSlots; ++i) labels[i] = Named<ClickLabel>(viewer, name, i);
+        return labels;
+    }
     // The file names the row shows, left to right.
     QStringList row() const {
         QStringList files;
@@ -84,17 +91,18 @@ struct Session : StartedProgram {
 
     // No slot shows a picture or a file name, nor takes the focus.
     void expectEmptyRow() const {
+        const auto slots = group(QStringLiteral("picSig"));
         for (int i = 0; i < frmSignal::kSlots; ++i) {
             QCOMPARE(viewer->fileOf(i), QString());
-            QVERIFY(viewer->picSig[i]->pixmap().isNull());
-            QCOMPARE(viewer->picSig[i]->focusPolicy(), Qt::NoFocus);
+            QVERIFY(slots[i]->pixmap().isNull());
+            QCOMPARE(slots[i]->focusPolicy(), Qt::NoFocus);
         }
     }
     // The row as a fill leaves it: the shown slots first, each one slot wide
     // with its picture inside; each slot starts where the one before it ends;
     // the empty ones are 10 twips wide.
     void expectRowOf(int shown) const {
-        const auto& slots = viewer->picSig;
+        const auto slots = group(QStringLiteral("picSig"));
         QCOMPARE(slots[0]->pos(), QPoint(0, 8));
         for (int i = 0; i < frmSignal::kSlots; ++i) {
             const bool filled = i < shown;
@@ -132,26 +140,27 @@ private Q_SLOTS:
 
 void SignalTest::opensFromTheHelpMenuShowingTheTypes() {
     Session s;
-    QCOMPARE(s.main->mnuHSignal->text(), QStringLiteral("NORAC &Signal Rules"));
-    QVERIFY(s.main->mnuH->actions().contains(s.main->mnuHSignal));
+    QCOMPARE(MainControl<QAction>(s.main, "mnuHSignal")->text(), QStringLiteral("NORAC &Signal Rules"));
+    QVERIFY(MainControl<QMenu>(s.main, "mnuH")->actions().contains(MainControl<QAction>(s.main, "mnuHSignal")));
     QCOMPARE(s.viewer->windowTitle(), QStringLiteral("Orvanta 1.0 NORAC Signal Rules"));
     QVERIFY(s.viewer->signalTypeMode());
-    QCOMPARE(s.viewer->cmdChoice->text(), QStringLiteral("&Indication"));
-    QCOMPARE(s.viewer->cmdClear->text(), QStringLiteral("C&lear"));
-    QCOMPARE(s.viewer->cmdExit->text(), QStringLiteral("&Close"));
+    QCOMPARE(Named<QPushButton>(s.viewer, "cmdChoice")->text(), QStringLiteral("&Indication"));
+    QCOMPARE(Named<QPushButton>(s.viewer, "cmdClear")->text(), QStringLiteral("C&lear"));
+    QCOMPARE(Named<QPushButton>(s.viewer, "cmdExit")->text(), QStringLiteral("&Close"));
     QCOMPARE(s.descr(), kSignalTypeInstruction);
     for (int i = 0; i < frmSignal::kSlots; ++i) {
-        QCOMPARE(s.viewer->lbl[i]->text(), i < kTypeCount ? Shown(kSignalTypes[i].name) : QString());
+        ClickLabel* label = Named<ClickLabel>(s.viewer, "lbl", i);
+        QCOMPARE(label->text(), i < kTypeCount ? Shown(kSignalTypes[i].name) : QString());
         QCOMPARE(s.viewer->indicationOf(i), QString());
-        QCOMPARE(s.viewer->lbl[i]->frameShape(), i < kTypeCount ? QFrame::Box : QFrame::NoFrame);
-        QCOMPARE(s.viewer->lbl[i]->cursor().shape(), Qt::UpArrowCursor);
+        QCOMPARE(label->frameShape(), i < kTypeCount ? QFrame::Box : QFrame::NoFrame);
+        QCOMPARE(label->cursor().shape(), Qt::UpArrowCursor);
     }
-    QCOMPARE(s.viewer->lblSpeeds->text(), Shown(SpeedDefinitions()));
+    QCOMPARE(Named<QLabel>(s.viewer, "lblSpeeds")->text(), Shown(SpeedDefinitions()));
     s.expectEmptyRow();
     for (int i = 0; i < frmSignal::kSlots; ++i)
-        QCOMPARE(s.viewer->picSig[i]->geometry(), QRect(32 * i, 8, 33, 97));
+        QCOMPARE(Named<ClickLabel>(s.viewer, "picSig", i)->geometry(), QRect(32 * i, 8, 33, 97));
     QCOMPARE(s.frame()->pos(), QPoint(0, 0));
-    QCOMPARE(s.focus(), s.viewer->lbl[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", 0));
     QCOMPARE(s.main->activeHelpContext(), 490);
     QVERIFY(QFile::exists(HelpTopicPath(490)));
 }
@@ -159,7 +168,7 @@ void SignalTest::opensFromTheHelpMenuShowingTheTypes() {
 void SignalTest::oneViewerAtATime() {
     Session s;
     s.frame()->showMinimized();
-    s.main->mnuHSignal->trigger();
+    MainControl<QAction>(s.main, "mnuHSignal")->trigger();
     QCOMPARE(s.main->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(s.main->mdiArea()->activeSubWindow(), s.frame());
     QVERIFY(!s.frame()->isMinimized());
@@ -169,23 +178,25 @@ void SignalTest::switchingModeFillsTheListAndKeepsTheRow() {
     Session s;
     s.clickLabel(kPositionDwarf);
     const QStringList dwarfs = s.row();
-    s.viewer->cmdChoice->click();
+    Named<QPushButton>(s.viewer, "cmdChoice")->click();
     QVERIFY(!s.viewer->signalTypeMode());
-    QCOMPARE(s.viewer->cmdChoice->text(), QStringLiteral("Signal &Type"));
+    QCOMPARE(Named<QPushButton>(s.viewer, "cmdChoice")->text(), QStringLiteral("Signal &Type"));
     QCOMPARE(s.descr(), kIndicationInstruction);
     for (int i = 0; i < kRuleCount; ++i) {
-        QCOMPARE(s.viewer->lbl[i]->text(), Shown(kSignalRules[i].title));
+        ClickLabel* label = Named<ClickLabel>(s.viewer, "lbl", i);
+        QCOMPARE(label->text(), Shown(kSignalRules[i].title));
         QCOMPARE(s.viewer->indicationOf(i), Shown(kSignalRules[i].indication));
-        QCOMPARE(s.viewer->lbl[i]->frameShape(), QFrame::Box);
-        QCOMPARE(s.viewer->lbl[i]->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(label->frameShape(), QFrame::Box);
+        QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
     }
     QCOMPARE(s.row(), dwarfs);
-    s.viewer->cmdChoice->click();
+    Named<QPushButton>(s.viewer, "cmdChoice")->click();
     QVERIFY(s.viewer->signalTypeMode());
     for (int i = kTypeCount; i < frmSignal::kSlots; ++i) {
-        QCOMPARE(s.viewer->lbl[i]->text(), QString());
+        ClickLabel* label = Named<ClickLabel>(s.viewer, "lbl", i);
+        QCOMPARE(label->text(), QString());
         QCOMPARE(s.viewer->indicationOf(i), QString());
-        QCOMPARE(s.viewer->lbl[i]->frameShape(), QFrame::NoFrame);
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
     }
     QCOMPARE(s.row(), dwarfs);
 }
@@ -194,19 +205,20 @@ void SignalTest::everyTextIsShownWhole() {
     Session s;
     auto fits = [](QLabel* label) { return label->heightForWidth(label->width()) <= label->height(); };
     for (int mode = 0; mode < 2; ++mode) {
-        for (QLabel* label : s.viewer->lbl)
+        for (QLabel* label : s.group(QStringLiteral("lbl")))
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width() &&
                          label->fontMetrics().height() <= label->contentsRect().height(),
                      qPrintable(label->text()));
-        QVERIFY2(fits(s.viewer->lblDescr), qPrintable(s.descr()));
-        for (QPushButton* button : {s.viewer->cmdChoice, s.viewer->cmdClear, s.viewer->cmdExit})
+        QVERIFY2(fits(Named<QLabel>(s.viewer, "lblDescr")), qPrintable(s.descr()));
+        for (QPushButton* button : {Named<QPushButton>(s.viewer, "cmdChoice"), Named<QPushButton>(s.viewer, "cmdClear"),
+                                    Named<QPushButton>(s.viewer, "cmdExit")})
             QVERIFY2(button->width() >= button->sizeHint().width() - 8, qPrintable(button->text()));
-        s.viewer->cmdChoice->click();
+        Named<QPushButton>(s.viewer, "cmdChoice")->click();
     }
-    QVERIFY(fits(s.viewer->lblSpeeds));
+    QVERIFY(fits(Named<QLabel>(s.viewer, "lblSpeeds")));
     for (int rule = 0; rule < kRuleCount; ++rule) {
-        s.viewer->lblDescr->setText(Shown(RuleDescription(rule)));
-        QVERIFY2(fits(s.viewer->lblDescr), qPrintable(s.descr()));
+        Named<QLabel>(s.viewer, "lblDescr")->setText(Shown(RuleDescription(rule)));
+        QVERIFY2(fits(Named<QLabel>(s.viewer, "lblDescr")), qPrintable(s.descr()));
     }
     // Nothing lies outside the window or on top of another control.
     const QList<QWidget*> controls = s.viewer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -230,7 +242,7 @@ void SignalTest::aRuleShowsItsBitmapsForEveryTypeButNoOtherRule() {
     QCOMPARE(s.viewer->lastPattern(), QStringLiteral("????281b.bmp"));
     s.expectRowOf(2);
     // In this mode a picture names nothing, so it does not ask to be clicked.
-    QCOMPARE(s.viewer->picSig[0]->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Named<ClickLabel>(s.viewer, "picSig", 0)->cursor().shape(), Qt::ArrowCursor);
 }
 
 void SignalTest::aTypeShowsEveryBitmapOfItsTypeAndAPictureNamesItsRule() {
@@ -239,7 +251,7 @@ void SignalTest::aTypeShowsEveryBitmapOfItsTypeAndAPictureNamesItsRule() {
     QCOMPARE(s.descr(), QStringLiteral("Position Dwarf\n"));
     QCOMPARE(s.row(), (QStringList{"s-pd281.bmp", "s-pd285a.bmp", "s-pd292.bmp", "s-pdnote.bmp"}));
     s.expectRowOf(4);
-    QCOMPARE(s.viewer->picSig[1]->cursor().shape(), Qt::UpArrowCursor);
+    QCOMPARE(Named<ClickLabel>(s.viewer, "picSig", 1)->cursor().shape(), Qt::UpArrowCursor);
     s.clickPicture(1);
     QCOMPARE(s.descr(), QStringLiteral("Rule 285a - Approach Restricting\n"
                                        "Proceed prepared to stop at hand-operated switches and at next signal.  "
@@ -310,7 +322,7 @@ void SignalTest::clearTwiceReturnsToTheModeWithTheRowEmptied() {
     s.clickLabel(kPositionDwarf);
     s.frame()->setGeometry(40, 30, 200, 150);
     const QSize frameSize = [&] {
-        s.viewer->cmdClear->click();
+        Named<QPushButton>(s.viewer, "cmdClear")->click();
         return s.frame()->size();
     }();
     QVERIFY(!s.viewer->signalTypeMode());
@@ -321,7 +333,7 @@ void SignalTest::clearTwiceReturnsToTheModeWithTheRowEmptied() {
     const QRect controls = s.viewer->childrenRect();
     QCOMPARE(s.viewer->size(), QSize(controls.right() + 1 + 8, controls.bottom() + 1 + 8));
 
-    s.viewer->cmdClear->click();
+    Named<QPushButton>(s.viewer, "cmdClear")->click();
     QVERIFY(s.viewer->signalTypeMode());
     QCOMPARE(s.descr(), kSignalTypeInstruction);
     QCOMPARE(s.frame()->size(), frameSize);
@@ -341,21 +353,21 @@ void SignalTest::moreThanFifteenBitmapsFillFifteenSlots() {
 
 void SignalTest::keyboardReachesATypeAPictureAndARule() {
     Session s;
-    QCOMPARE(s.focus(), s.viewer->lbl[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", 0));
     for (int i = 0; i < kPositionDwarf; ++i) s.key(Qt::Key_Down);
-    QCOMPARE(s.focus(), s.viewer->lbl[kPositionDwarf]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", kPositionDwarf));
     // The empty labels below are no stops.
     s.key(Qt::Key_Down);
-    QCOMPARE(s.focus(), s.viewer->lbl[kPositionDwarf]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", kPositionDwarf));
     s.key(Qt::Key_Return);
     QCOMPARE(s.row().size(), 4);
     // Tab leaves the list for the first picture; Right and Left move along the row.
     s.key(Qt::Key_Tab);
-    QCOMPARE(s.focus(), s.viewer->picSig[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "picSig", 0));
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Left);
-    QCOMPARE(s.focus(), s.viewer->picSig[1]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "picSig", 1));
     s.key(Qt::Key_Space);
     QVERIFY(s.descr().startsWith(QStringLiteral("Rule 285a - Approach Restricting\n")));
     s.key(Qt::Key_Right);
@@ -364,9 +376,9 @@ void SignalTest::keyboardReachesATypeAPictureAndARule() {
     // The row ends at its last picture.
     s.key(Qt::Key_Right);
     s.key(Qt::Key_Right);
-    QCOMPARE(s.focus(), s.viewer->picSig[3]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "picSig", 3));
     s.key(Qt::Key_Tab);
-    QCOMPARE(s.focus(), s.viewer->cmdChoice);
+    QCOMPARE(s.focus(), Named<QPushButton>(s.viewer, "cmdChoice"));
 
     // Enter on the focused button switches to the rules; back to the list by Tab.
     s.key(Qt::Key_Return);
@@ -374,21 +386,21 @@ void SignalTest::keyboardReachesATypeAPictureAndARule() {
     s.key(Qt::Key_Tab);
     s.key(Qt::Key_Tab);
     s.key(Qt::Key_Tab);
-    QCOMPARE(s.focus(), s.viewer->lbl[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", 0));
     s.key(Qt::Key_Down);
     s.key(Qt::Key_Space);
     QCOMPARE(s.descr(), Shown(RuleDescription(kRule281b)));
     QCOMPARE(s.row(), (QStringList{"s2sm281b.bmp", "s3sm281b.bmp"}));
     s.key(Qt::Key_Up);
     s.key(Qt::Key_Up);
-    QCOMPARE(s.focus(), s.viewer->lbl[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(s.viewer, "lbl", 0));
 }
 
 void SignalTest::theFocusIsShown() {
     Session s;
     s.clickLabel(kPositionDwarf);
     // A picture's edge takes the highlight; the picture itself keeps its colours.
-    ClickLabel* picture = s.viewer->picSig[1];
+    ClickLabel* picture = Named<ClickLabel>(s.viewer, "picSig", 1);
     const QColor highlight = picture->palette().color(QPalette::Highlight);
     const QImage unfocused = picture->grab().toImage();
     picture->setFocus();
@@ -397,7 +409,7 @@ void SignalTest::theFocusIsShown() {
     QCOMPARE(QColor(focused.pixel(1, 50)), highlight);
     QCOMPARE(focused.pixel(16, 30), unfocused.pixel(16, 30));
     // A list label looks different while it has the focus.
-    ClickLabel* label = s.viewer->lbl[2];
+    ClickLabel* label = Named<ClickLabel>(s.viewer, "lbl", 2);
     const QImage before = label->grab().toImage();
     label->setFocus();
     QVERIFY(label->grab().toImage() != before);
@@ -408,7 +420,7 @@ void SignalTest::accessKeysAndEscape() {
     const auto alt = Qt::AltModifier;
     s.key(Qt::Key_I, alt);
     QVERIFY(!s.viewer->signalTypeMode());
-    QCOMPARE(s.focus(), s.viewer->cmdChoice);
+    QCOMPARE(s.focus(), Named<QPushButton>(s.viewer, "cmdChoice"));
     // The key follows the caption: I no longer switches, T does.
     s.key(Qt::Key_I, alt);
     QVERIFY(!s.viewer->signalTypeMode());
@@ -418,7 +430,7 @@ void SignalTest::accessKeysAndEscape() {
     s.key(Qt::Key_L, alt);
     QVERIFY(!s.viewer->signalTypeMode());
     s.expectEmptyRow();
-    QCOMPARE(s.focus(), s.viewer->cmdClear);
+    QCOMPARE(s.focus(), Named<QPushButton>(s.viewer, "cmdClear"));
 
     QPointer<frmSignal> viewer = s.viewer;
     s.key(Qt::Key_C, alt);
@@ -426,10 +438,10 @@ void SignalTest::accessKeysAndEscape() {
     QVERIFY(s.main->mdiArea()->subWindowList().isEmpty());
 
     // Esc closes it too, wherever the focus is in it.
-    s.main->mnuHSignal->trigger();
+    MainControl<QAction>(s.main, "mnuHSignal")->trigger();
     viewer = s.find();
     QVERIFY(viewer);
-    QCOMPARE(s.focus(), viewer->lbl[0]);
+    QCOMPARE(s.focus(), Named<ClickLabel>(viewer, "lbl", 0));
     s.key(Qt::Key_Escape);
     QTRY_VERIFY(!viewer);
     QCOMPARE(s.env.quitCount, 0);
@@ -458,7 +470,7 @@ void SignalTest::accessKeysBelongToTheViewerAlone() {
     QVERIFY(viewer && viewer->signalTypeMode());
 
     s.main->mdiArea()->setActiveSubWindow(s.frame());
-    viewer->lbl[0]->setFocus();
+    Named<ClickLabel>(viewer, "lbl", 0)->setFocus();
     s.key(Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!viewer);
     QCOMPARE(other->presses, 1);

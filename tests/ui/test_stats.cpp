@@ -151,8 +151,8 @@ private Q_SLOTS:
 void StatsTest::opensFromTheSearchMenuWithTheReportFilesSelected() {
     Session s;
     QVERIFY(s.form);
-    QCOMPARE(s.main->mnuSearchStats->text(), QStringLiteral("S&tatistics"));
-    QCOMPARE(s.main->mnuSearchStats->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(MainControl<QAction>(s.main, "mnuSearchStats")->text(), QStringLiteral("S&tatistics"));
+    QCOMPARE(MainControl<QAction>(s.main, "mnuSearchStats")->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(s.form->windowTitle(), QStringLiteral("Logbook Statistics"));
     QCOMPARE(s.main->activeHelpContext(), 520);
     QTest::keyClick(s.files(), Qt::Key_F1);

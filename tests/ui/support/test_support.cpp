@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 #include "app/frmMDI1.h"
 #include "shell/help_qt.h"
 #include "report/report_session.h"
+#include "shell/child_window_qt.h"
 #include "shell/shell_qt.h"
 
 namespace orvanta {
@@ -51,6 +54,17 @@ QStringList ScriptedDialogs::messageTexts() const {
     QStringList texts;
     for (const auto& m : messages) texts << m.text;
     return texts;
+}
+
+bool OwnedByMain(const QObject* main, const QObject* control) {
+    for (const QObject* owner = control->parent(); owner; owner = owner->parent()) {
+        if (owner == main) return true;
+        if (qobject_cast<const ChildWindow*>(owner) || qobject_cast<const QMdiSubWindow*>(owner)) return false;
+        // A popup menu is a window of its own, yet its items are still the owner's.
+        const auto* widget = qobject_cast<const QWidget*>(owner);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu*>(widget)) return false;
+    }
+    return false;
 }
 
 QString RecordingPrinter::print(const QStringList& lines, const QFont& font, QPageLayout::Orientation orientation) {

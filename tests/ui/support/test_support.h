@@ -10,10 +10,27 @@
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/printer_qt.h"
+#include "named_control.h"
 
 namespace orvanta {
 
 class frmMDI1;
+
+// Whether control belongs to the main window itself rather than to a window
+// inside it or a dialog of it.
+bool OwnedByMain(const QObject* main, const QObject* control);
+
+// The main window's own control named name, of type T; ends the test program
+// when there is none. The windows inside it reuse some of its names (cmdExit,
+// mnuFNew), which a plain search would find first.
+template <class T>
+T* MainControl(const QObject* main, const QString& name) {
+    for (T* found : main->findChildren<T*>(name))
+        if (OwnedByMain(main, found)) return found;
+    qFatal("%s has no %s of its own named %s", qPrintable(main->objectName()), T::staticMetaObject.className(),
+           qPrintable(name));
+    return nullptr;
+}
 
 struct RecordedMessage {
     QString text;
