@@ -70,8 +70,6 @@ frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
                     .mask = {1020, 2280, 1515, 285},
                     .files = {2760, 120, 2535, 2010}});
     D1 = picker_->drives;
-    Dir1 = picker_->folders;
-    File1 = picker_->files;
     Label1[0] = picker_->maskLabel;
     txtFilemask = picker_->mask;
     txtFilemask->setMaxLength(kBoxLimit);
@@ -94,8 +92,10 @@ frmReplace2::frmReplace2(QWidget* parent) : ChildWindow(parent) {
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     PlaceControl(cmdExit, QStringLiteral("cmdExit"), 2700, 4800, 1095, 315);
     cmdOK->setDefault(true);
+    // Esc clears the pairs rather than closing the form.
+    setDialogButtons(cmdOK, cmdClear);
 
-    QList<QWidget*> order{D1, Dir1, File1, txtFilemask};
+    QList<QWidget*> order{D1, picker_->folders, picker_->files, txtFilemask};
     for (int k = 0; k < 5; ++k) order << txtSearch[k] << txtReplace[k];
     order << cmdOK << cmdClear << cmdExit;
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
@@ -143,10 +143,6 @@ void frmReplace2::cmdOK_Click() {
     wait.reset();
     if (!failures.empty())
         services::dialogs().message(this, DisplayPath(ReplaceFailureMessage(failures)), MsgIcon::Exclamation);
-}
-
-void frmReplace2::keyPressEvent(QKeyEvent* event) {
-    if (!pressDialogButton(event, cmdOK, cmdClear)) ChildWindow::keyPressEvent(event);
 }
 
 void frmReplace2::closeEvent(QCloseEvent* event) {

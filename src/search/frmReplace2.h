@@ -13,9 +13,7 @@ class QPushButton;
 
 namespace orvanta {
 
-class DirListBox;
 class DriveListBox;
-class FileListBox;
 class FilePicker;
 
 class frmReplace2 : public ChildWindow {
@@ -30,7 +28,6 @@ public:
     void cmdExit_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void firstShown() override;
 
@@ -39,8 +36,6 @@ private:
     friend void OpenReplaceWindow();
 
     DriveListBox* D1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    FileListBox* File1 = nullptr;
     std::array<QLabel*, 3> Label1{};
     QLineEdit* txtFilemask = nullptr;
     QFrame* Line1 = nullptr;

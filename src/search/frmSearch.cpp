@@ -47,6 +47,13 @@ QString Text(std::string_view bytes) { return FromCp1252(bytes); }
 
 // The searched folder is the working directory while a run reads it; the
 // root folder is again when the run ends, whichever way.
+// The three section headings of the form.
+void AddHeading(QWidget* form, const QString& text, const char* name, int left, int top, int width) {
+    auto* heading = new QLabel(text, form);
+    PlaceControl(heading, name, left, top, width, 480);
+    heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
+}
+
 class WorkingDirectory {
 public:
     explicit WorkingDirectory(const QString& folder) { QDir::setCurrent(folder); }
@@ -73,6 +80,7 @@ frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
     buildFileControls();
     buildQueryControls();
     buildOutputControls();
+    setDialogButtons(cmdSearch, cmdExit);
     setTabOrders();
     InstallAccessKeys(this);
 }
@@ -80,10 +88,7 @@ frmSearch::frmSearch(QWidget* parent) : ChildWindow(parent) {
 int frmSearch::helpContext() const { return help::kSearchWindow; }
 
 void frmSearch::buildFileControls() {
-    auto* heading = new QLabel(QStringLiteral("Select Files to Search"), this);
-    PlaceControl(heading, "lblFilesHeading", 120, 0, 4560, 480);
-    heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
-    lblFilesHeading = heading;
+    AddHeading(this, QStringLiteral("Select Files to Search"), "lblFilesHeading", 120, 0, 4560);
     FilePickerSetup setup;
     setup.folderCaption = QStringLiteral("Disk / Directory");
     setup.maskCaption = QStringLiteral("Select Files");
@@ -103,10 +108,7 @@ void frmSearch::buildFileControls() {
 }
 
 void frmSearch::buildQueryControls() {
-    auto* heading = new QLabel(QStringLiteral("Select Text to Search"), this);
-    PlaceControl(heading, "lblTextHeading", 4920, 0, kClientWidthTwips - 4920, 480);
-    heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
-    lblTextHeading = heading;
+    AddHeading(this, QStringLiteral("Select Text to Search"), "lblTextHeading", 4920, 0, kClientWidthTwips - 4920);
     Label3 = new QLabel(QStringLiteral("Text to Search For"), this);
     PlaceControl(Label3, "Label3", 4920, 560, 2415, 255);
 
@@ -121,20 +123,17 @@ void frmSearch::buildQueryControls() {
     // Each pair sits in its own frame between two term boxes; a pair starts
     // with neither button selected, so every connector starts as none.
     struct Pair {
-        QFrame** frame;
         const char* frameName;
         std::array<QRadioButton*, 2>* buttons;
         const char* buttonName;
         int top;
     };
-    const Pair pairs[] = {{&Picture1, "Picture1", &opt1, "opt1", 1140},
-                          {&Picture3, "Picture3", &opt2, "opt2", 1980},
-                          {&Picture4, "Picture4", &opt3, "opt3", 2820}};
+    const Pair pairs[] = {{"Picture1", &opt1, "opt1", 1140}, {"Picture3", &opt2, "opt2", 1980},
+                          {"Picture4", &opt3, "opt3", 2820}};
     for (int c = 0; c < 3; ++c) {
         const Pair& p = pairs[c];
         auto* frame = new QFrame(this);
         PlaceControl(frame, p.frameName, 4920, p.top, 2415, 525);
-        *p.frame = frame;
         connectors_[c] = new QButtonGroup(this);
         const char* captions[] = {"And", "Or"};
         for (int i = 0; i < 2; ++i) {
@@ -148,10 +147,7 @@ void frmSearch::buildQueryControls() {
 }
 
 void frmSearch::buildOutputControls() {
-    auto* heading = new QLabel(QStringLiteral("Select Type of Search Output"), this);
-    PlaceControl(heading, "lblOutputHeading", 120, 3240, 4560, 480);
-    heading->setFont(UiFont(QStringLiteral("Times New Roman"), 16.5, true));
-    lblOutputHeading = heading;
+    AddHeading(this, QStringLiteral("Select Type of Search Output"), "lblOutputHeading", 120, 3240, 4560);
     optView = new QRadioButton(QStringLiteral("&View and Discard"), this);
     PlaceControl(optView, "optView", 120, 3720, 1815, 255);
     optSave = new QRadioButton(QStringLiteral("&Save to File:"), this);
@@ -284,10 +280,6 @@ void frmSearch::cmdSearch_Click() {
     wait.reset();
     if (MainWindowInterface* main = MainWindow())
         main->openDocument(bare ? DisplayPath(results.filename().string()) : resultsName);
-}
-
-void frmSearch::keyPressEvent(QKeyEvent* event) {
-    if (!pressDialogButton(event, cmdSearch, cmdExit)) ChildWindow::keyPressEvent(event);
 }
 
 void frmSearch::closeEvent(QCloseEvent* event) {

@@ -35,7 +35,6 @@ public:
     void cmdExit_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void firstShown() override;
 
@@ -43,22 +42,15 @@ private:
     // Focuses the first term box of the window it opens or brings forward.
     friend void OpenSearchWindow();
 
-    QLabel* lblFilesHeading = nullptr;
-
     // The query.
-    QLabel* lblTextHeading = nullptr;
     QLabel* Label3 = nullptr;
     std::array<QLineEdit*, 4> Text2{};
     std::array<QCheckBox*, 4> Check1{};
-    QFrame* Picture1 = nullptr;
-    QFrame* Picture3 = nullptr;
-    QFrame* Picture4 = nullptr;
     std::array<QRadioButton*, 2> opt1{};
     std::array<QRadioButton*, 2> opt2{};
     std::array<QRadioButton*, 2> opt3{};
 
     // Output.
-    QLabel* lblOutputHeading = nullptr;
     QRadioButton* optView = nullptr;
     QRadioButton* optSave = nullptr;
     QLineEdit* txtFilename = nullptr;

@@ -12,19 +12,29 @@ void ChildWindow::showEvent(QShowEvent* event) {
     firstShown();
 }
 
-bool ChildWindow::pressDialogButton(QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton) {
+bool ChildWindow::pressDialogButton(QKeyEvent* event) {
+    if (!defaultButton_) return false;
     if (event->modifiers() != Qt::NoModifier) return false;
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         auto* focused = qobject_cast<QPushButton*>(focusWidget());
-        (focused && isAncestorOf(focused) ? focused : defaultButton)->click();
+        (focused && isAncestorOf(focused) ? focused : defaultButton_)->click();
         return true;
     }
     if (key == Qt::Key_Escape) {
-        cancelButton->click();
+        cancelButton_->click();
         return true;
     }
     return false;
+}
+
+void ChildWindow::setDialogButtons(QPushButton* defaultButton, QPushButton* cancelButton) {
+    defaultButton_ = defaultButton;
+    cancelButton_ = cancelButton;
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event) {
+    if (!pressDialogButton(event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace orvanta

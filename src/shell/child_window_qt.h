@@ -29,13 +29,17 @@ protected:
     virtual void firstShown() {}
     void showEvent(QShowEvent* event) override;
 
-    // A form's Enter and Esc: Enter presses the focused button of this window,
-    // else defaultButton; Esc presses cancelButton. True when event was one
-    // of the two keys.
-    bool pressDialogButton(QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton);
+    // A form's Enter and Esc from here on: Enter presses the focused button
+    // of this window, else defaultButton; Esc presses cancelButton.
+    void setDialogButtons(QPushButton* defaultButton, QPushButton* cancelButton);
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool pressDialogButton(QKeyEvent* event);
+
     bool shown_ = false;
+    QPushButton* defaultButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace orvanta
