@@ -254,36 +254,33 @@ QWidget* frmStats::buildTabs() {
     }
     for (int t = ByMonth; t <= Firsts; ++t) tabStats->addTab(buildPage(static_cast<Tab>(t)), QString::fromLatin1(kTabLayouts[t].caption));
 
-    // Unit History: the unit typed above its sightings.
-    {
-        auto* top = new QWidget;
-        lblUnit = new QLabel(QStringLiteral("Mar&ks and number:"), top);
-        lblUnit->setObjectName(QStringLiteral("lblUnit"));
-        txtUnit = new QLineEdit(top);
-        txtUnit->setObjectName(QStringLiteral("txtUnit"));
-        txtUnit->setPlaceholderText(QStringLiteral("CR 6512"));
-        txtUnit->setMaximumWidth(Twips(2400));
-        cmdUnit = new QPushButton(QStringLiteral("Sho&w"), top);
-        cmdUnit->setObjectName(QStringLiteral("cmdUnit"));
-        connect(cmdUnit, &QPushButton::clicked, this, &frmStats::cmdUnit_Click);
-        tabStats->addTab(buildPage(UnitHistory, ChooserRow(top, lblUnit, txtUnit, cmdUnit)),
-                         QString::fromLatin1(kTabLayouts[UnitHistory].caption));
-    }
-    // Roster Coverage: a roster of the roster folder above its lines.
-    {
-        auto* top = new QWidget;
-        lblRoster = new QLabel(QStringLiteral("Roster f&ile:"), top);
-        lblRoster->setObjectName(QStringLiteral("lblRoster"));
-        cboRoster = new QComboBox(top);
-        cboRoster->setObjectName(QStringLiteral("cboRoster"));
-        cboRoster->setMinimumWidth(Twips(2400));
-        cmdCoverage = new QPushButton(QStringLiteral("Sho&w"), top);
-        cmdCoverage->setObjectName(QStringLiteral("cmdCoverage"));
-        connect(cmdCoverage, &QPushButton::clicked, this, &frmStats::cmdCoverage_Click);
-        tabStats->addTab(buildPage(Coverage, ChooserRow(top, lblRoster, cboRoster, cmdCoverage)),
-                         QString::fromLatin1(kTabLayouts[Coverage].caption));
-        fillRosterList();
-    }
+    // Unit History and Roster Coverage: a label, the box that says what to
+    // show and Show, above the table.
+    auto chooserTab = [&](Tab tab, QWidget* top, QWidget* box, QLabel*& label, const char* labelName,
+                          const QString& caption, QPushButton*& show, const char* showName,
+                          void (frmStats::*click)()) {
+        label = new QLabel(caption, top);
+        label->setObjectName(QString::fromLatin1(labelName));
+        show = new QPushButton(QStringLiteral("Sho&w"), top);
+        show->setObjectName(QString::fromLatin1(showName));
+        connect(show, &QPushButton::clicked, this, click);
+        tabStats->addTab(buildPage(tab, ChooserRow(top, label, box, show)),
+                         QString::fromLatin1(kTabLayouts[tab].caption));
+    };
+    auto* unitRow = new QWidget;
+    txtUnit = new QLineEdit(unitRow);
+    txtUnit->setObjectName(QStringLiteral("txtUnit"));
+    txtUnit->setPlaceholderText(QStringLiteral("CR 6512"));
+    txtUnit->setMaximumWidth(Twips(2400));
+    chooserTab(UnitHistory, unitRow, txtUnit, lblUnit, "lblUnit", QStringLiteral("Mar&ks and number:"), cmdUnit,
+               "cmdUnit", &frmStats::cmdUnit_Click);
+    auto* rosterRow = new QWidget;
+    cboRoster = new QComboBox(rosterRow);
+    cboRoster->setObjectName(QStringLiteral("cboRoster"));
+    cboRoster->setMinimumWidth(Twips(2400));
+    chooserTab(Coverage, rosterRow, cboRoster, lblRoster, "lblRoster", QStringLiteral("Roster f&ile:"), cmdCoverage,
+               "cmdCoverage", &frmStats::cmdCoverage_Click);
+    fillRosterList();
     // Ctrl+Tab steps through the tabs here, not through the frame's windows
     // (Ctrl+PgDn and Ctrl+PgUp do too, as in every tab widget).
     const std::pair<QKeySequence, int> steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
