@@ -568,17 +568,20 @@ bool frmStats::writeFile(const QString& name, std::string_view bytes) {
     return true;
 }
 
+std::optional<TextTable> frmStats::tableToHandOn() {
+    TextTable table = shownTable(static_cast<Tab>(tabStats->currentIndex()));
+    if (!table.header.empty()) return table;
+    services::dialogs().message(this, kStatsNothingToExport, MsgIcon::Exclamation);
+    return std::nullopt;
+}
+
 void frmStats::cmdExport_Click() {
-    const auto tab = static_cast<Tab>(tabStats->currentIndex());
-    const TextTable table = shownTable(tab);
-    if (table.header.empty()) {
-        services::dialogs().message(this, kStatsNothingToExport, MsgIcon::Exclamation);
-        return;
-    }
+    const std::optional<TextTable> table = tableToHandOn();
+    if (!table) return;
     const QString name =
         AskSaveName(this, {QStringLiteral("Export CSV"), kCsvFilter, 1, {}}, {.extension = Text(kCsvExtension)}).name;
     if (name.isEmpty()) return;
-    writeFile(name, TableCsv(table));
+    writeFile(name, TableCsv(*table));
 }
 
 void frmStats::cmdChart_Click() {
@@ -607,11 +610,8 @@ void frmStats::cmdChart_Click() {
 
 void frmStats::cmdPrint_Click() {
     const auto tab = static_cast<Tab>(tabStats->currentIndex());
-    const TextTable table = shownTable(tab);
-    if (table.header.empty()) {
-        services::dialogs().message(this, kStatsNothingToExport, MsgIcon::Exclamation);
-        return;
-    }
+    const std::optional<TextTable> table = tableToHandOn();
+    if (!table) return;
     if (services::dialogs().print(this, false, false) == PrintChoice::Cancelled) return;
     Printer& printer = services::printer();
     if (!printer.available()) {
@@ -619,7 +619,7 @@ void frmStats::cmdPrint_Click() {
         return;
     }
     QStringList lines{kStatsCaption + QStringLiteral(": ") + Caption(tab), QString()};
-    lines << TableLines(table);
+    lines << TableLines(*table);
     Hourglass wait;
     const QString error = printer.print(lines, DocumentFont(DefaultFont()), SharedPrinter().pageLayout().orientation());
     if (!error.isEmpty()) services::dialogs().message(this, error, MsgIcon::Exclamation);

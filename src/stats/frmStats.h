@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/files.h"
@@ -103,6 +104,9 @@ private:
     void clearUnitHistory();
     void clearCoverage();
     bool writeFile(const QString& name, std::string_view bytes);
+    // The shown tab's table, for Export and Print; nullopt, after saying so,
+    // when it is empty.
+    std::optional<TextTable> tableToHandOn();
 
     FilePicker* picker_ = nullptr;
     StatsRun* run_ = nullptr;
