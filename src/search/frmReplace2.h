@@ -23,15 +23,16 @@ public:
 
     int helpContext() const override;
 
-    void cmdOK_Click();
-    void cmdClear_Click();
-    void cmdExit_Click();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void firstShown() override;
 
 private:
+    // The controls' handlers.
+    void cmdOK_Click();
+    void cmdClear_Click();
+    void cmdExit_Click();
+
     // Focuses the drive list of the window it shows.
     friend void OpenReplaceWindow();
 

@@ -30,15 +30,16 @@ public:
 
     int helpContext() const override;
 
-    void cmdSearch_Click();
-    void cmdClear_Click();
-    void cmdExit_Click();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void firstShown() override;
 
 private:
+    // The controls' handlers.
+    void cmdSearch_Click();
+    void cmdClear_Click();
+    void cmdExit_Click();
+
     // Focuses the first term box of the window it opens or brings forward.
     friend void OpenSearchWindow();
 

@@ -32,11 +32,6 @@ public:
     QString fileOf(int slot) const { return slotFile_[slot]; }
     QString lastPattern() const { return QString::fromStdString(lastPattern_); }
 
-    void cmdChoice_Click();
-    void lbl_Click(int index);
-    void picSig_Click(int index);
-    void cmdClear_Click();
-    void cmdExit_Click();
     // Fills the bitmap row with the bitmaps of the folder matching pattern.
     void LoadSignals(const std::string& pattern);
 
@@ -44,6 +39,13 @@ protected:
     void firstShown() override;
 
 private:
+    // The controls' handlers.
+    void cmdChoice_Click();
+    void lbl_Click(int index);
+    void picSig_Click(int index);
+    void cmdClear_Click();
+    void cmdExit_Click();
+
     std::array<ClickLabel*, kSlots> picSig{};
     std::array<ClickLabel*, kSlots> lbl{};
     QLabel* lblDescr = nullptr;

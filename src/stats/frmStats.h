@@ -44,15 +44,6 @@ public:
 
     int helpContext() const override;
 
-    void cmdRun_Click();
-    void cmdCancel_Click();
-    void cmdUnit_Click();
-    void cmdCoverage_Click();
-    void cmdExport_Click();
-    void cmdChart_Click();
-    void cmdPrint_Click();
-    void cmdExit_Click();
-
     bool running() const;
     // The table of a tab as the user sees it, sorted as shown.
     TextTable shownTable(Tab tab) const;
@@ -63,6 +54,16 @@ protected:
     void firstShown() override;
 
 private:
+    // The controls' handlers.
+    void cmdRun_Click();
+    void cmdCancel_Click();
+    void cmdUnit_Click();
+    void cmdCoverage_Click();
+    void cmdExport_Click();
+    void cmdChart_Click();
+    void cmdPrint_Click();
+    void cmdExit_Click();
+
     QPushButton* cmdRun = nullptr;
     QPushButton* cmdCancel = nullptr;
     QProgressBar* prgRun = nullptr;
