@@ -11,6 +11,10 @@ void SetFormBackground(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette colours = widget->palette();
     colours.setColor(QPalette::Window, VbColor(kFormBackground));
+    // Black on the grey, whatever the desktop's colours: a dark palette's
+    // light texts would barely show on it.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::WindowText, Qt::black);
     widget->setPalette(colours);
 }
 

@@ -1,12 +1,17 @@
 // Parts the windows share: the save-name question with each window's rules,
 // and the file picker's mask rules.
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <cmath>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "platform/file_lists_qt.h"
 #include "shell/file_picker_qt.h"
+#include "shell/form_look_qt.h"
 #include "shell/save_file_qt.h"
 #include "test_support.h"
 
@@ -19,7 +24,22 @@ private Q_SLOTS:
     void saveNameAsksAboutATakenName();
     void maskBecomesThePatternByItsRule_data();
     void maskBecomesThePatternByItsRule();
+    void formTextsStayReadableOnTheGreyWithADarkPalette();
 };
+
+namespace {
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
 
 void WindowPartsTest::saveNameAsksAboutATakenName_data() {
     QTest::addColumn<QString>("extension");
@@ -150,6 +170,32 @@ void WindowPartsTest::maskBecomesThePatternByItsRule() {
     QCOMPARE(picker->files->pattern(), pattern);
     // The window hears of every pattern the list took, and of no other.
     QCOMPARE(listed.isEmpty(), pattern == setup.pattern);
+}
+
+void WindowPartsTest::formTextsStayReadableOnTheGreyWithADarkPalette() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    {
+        QWidget form;
+        SetUpForm(&form, QStringLiteral("form"), QStringLiteral("A form"));
+        auto* label = new QLabel(QStringLiteral("Report Date"), &form);
+        auto* check = new QCheckBox(QStringLiteral("Today"), &form);
+        form.show();
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        for (QWidget* text : {static_cast<QWidget*>(label), static_cast<QWidget*>(check)}) {
+            const QPalette shown = text->palette();
+            QVERIFY2(Contrast(shown.color(QPalette::WindowText), form.palette().color(QPalette::Window)) >= 4.5,
+                     qPrintable(shown.color(QPalette::WindowText).name()));
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(WindowPartsTest)
