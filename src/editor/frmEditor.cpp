@@ -205,6 +205,8 @@ std::optional<std::size_t> frmEditor::appendReportLine(std::string_view line) {
     cursor.insertText(added);
     txtEdit->setTextCursor(cursor);
     txtEdit->ensureCursorVisible();
+    // The new line is read from its date on, not from its end.
+    txtEdit->horizontalScrollBar()->setValue(txtEdit->horizontalScrollBar()->minimum());
     Saved = false;
     return std::nullopt;
 }

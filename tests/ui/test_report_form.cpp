@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "editor/document_edit_qt.h"
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void locomotivesOfOneTrainAreNumbered();
     void linesJoinTheDocumentText_data();
     void linesJoinTheDocumentText();
+    void theNewLineIsShownFromItsDate();
     void trainSymbolOnly_data();
     void trainSymbolOnly();
     void notFoundYesWritesTheTypedInformation();
@@ -636,6 +638,18 @@ void ReportFormTest::linesJoinTheDocumentText() {
     expected += kSelkirk + QStringLiteral("01 CR 6512   SD40-2  EMD    1977         ");
     QCOMPARE(s.text(), expected);
     QCOMPARE(Named<QComboBox>(form, "cboRos")->currentText(), QStringLiteral("Default"));
+}
+
+void ReportFormTest::theNewLineIsShownFromItsDate() {
+    Session s;
+    s.open();
+    // A document window narrower than a report line.
+    s.doc->parentWidget()->resize(Twips(3000), Twips(3000));
+    s.fill();
+    s.write(QStringLiteral("6512"));
+    QScrollBar* across = Named<DocumentEdit>(s.doc, "txtEdit")->horizontalScrollBar();
+    QVERIFY(across->maximum() > across->minimum());
+    QCOMPARE(across->value(), across->minimum());
 }
 
 void ReportFormTest::trainSymbolOnly_data() {
