@@ -279,6 +279,9 @@ void frmRosterInq::buildControls() {
         if (chkToday->isChecked()) chkToday_Click();
     };
     connect(txtDate, &QLineEdit::textChanged, this, &frmRosterInq::txtDate_Change);
+    connect(txtRoadN, &QLineEdit::textChanged, this, &frmRosterInq::showLookup);
+    connect(txtRep, &QLineEdit::textChanged, this, &frmRosterInq::showLookup);
+    connect(cboRos, &QComboBox::editTextChanged, this, &frmRosterInq::showLookup);
     connect(cmdWrite, &QPushButton::clicked, this, &frmRosterInq::WriteReport);
     connect(cmdClear, &QPushButton::clicked, this, &frmRosterInq::cmdClear_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmRosterInq::cmdHelp_Click);
@@ -553,6 +556,29 @@ void frmRosterInq::enableLocomotiveBoxes(bool enabled) {
         box->setEnabled(enabled);
         box->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::ClickFocus);
     }
+}
+
+void frmRosterInq::showLookup() {
+    QString model, make, built;
+    std::string marks, roster, number;
+    if (!txtRoadN->text().isEmpty() && ToCp1252(txtRep->text().toUpper(), marks) &&
+        ToCp1252(cboRos->currentText(), roster) && ToCp1252(txtRoadN->text(), number) &&
+        (!marks.empty() || !IsDefaultRoster(roster))) {
+        const LookupResult found = RosterLookup(RosterFolderPath(), roster, marks, number);
+        const QString file = FromCp1252(found.fileName);
+        if (found.kind == LookupResult::Found) {
+            model = FromCp1252(TrimBlanks(found.record.model));
+            make = FromCp1252(TrimBlanks(found.record.builtBy));
+            built = FromCp1252(TrimBlanks(found.record.builtDate));
+        } else if (found.kind == LookupResult::NotFound) {
+            model = kNotInRoster.arg(file);
+        } else if (found.kind == LookupResult::Unreadable) {
+            model = kRosterNotRead.arg(file);
+        }
+    }
+    txtModel->setPlaceholderText(model);
+    cboBuiltBy->lineEdit()->setPlaceholderText(make);
+    txtBuiltDate->setPlaceholderText(built);
 }
 
 ReportTarget* frmRosterInq::target() const { return dynamic_cast<ReportTarget*>(FindChildByCaption(TargetCaption)); }

@@ -106,6 +106,9 @@ private:
     void writeManual(const ReportFields& f);
     void notFound();
     void enableLocomotiveBoxes(bool enabled);
+    // What the roster holds for the typed unit, shown greyed in the model,
+    // make and built date boxes before Write, which leaves them empty.
+    void showLookup();
     void afterLocomotiveWrite();
     ReportTarget* target() const;
 
@@ -130,6 +133,8 @@ inline const QString kNotATime =
 inline const QString kReportNotOpen = QStringLiteral(
     "The line was not written: the report %1 is no longer open.  Open it again and press Write; the boxes keep "
     "what you typed.");
+inline const QString kNotInRoster = QStringLiteral("not in %1");
+inline const QString kRosterNotRead = QStringLiteral("%1 could not be read");
 inline const QString kNoRoadNumber = QStringLiteral("Please enter a Road Number.");
 inline const QString kNoMarks = QStringLiteral("Please enter Equipment Reporting Marks.");
 inline const QString kInvalidNumberQuestion =

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void theNewLineIsShownFromItsDate();
     void trainSymbolOnly_data();
     void trainSymbolOnly();
+    void theRosterMatchShowsBeforeWrite();
     void notFoundYesWritesTheTypedInformation();
     void notFoundNoSearchesAgainWithTheSameNumberInConsist();
     void namedRosterWritesTheTypedMarks();
@@ -650,6 +651,37 @@ void ReportFormTest::theNewLineIsShownFromItsDate() {
     QScrollBar* across = Named<DocumentEdit>(s.doc, "txtEdit")->horizontalScrollBar();
     QVERIFY(across->maximum() > across->minimum());
     QCOMPARE(across->value(), across->minimum());
+}
+
+void ReportFormTest::theRosterMatchShowsBeforeWrite() {
+    Session s;
+    frmRosterInq* form = s.open();
+    s.fill();
+    auto* model = Named<QLineEdit>(form, "txtModel");
+    auto* make = Named<QComboBox>(form, "cboBuiltBy");
+    auto* built = Named<QLineEdit>(form, "txtBuiltDate");
+    auto shown = [&] {
+        return QStringList{model->placeholderText(), make->lineEdit()->placeholderText(), built->placeholderText()};
+    };
+    QTest::keyClicks(Named<QLineEdit>(form, "txtRoadN"), QStringLiteral("6512"));
+    QCOMPARE(shown(), (QStringList{"SD40-2", "EMD", "1977"}));
+    // Shown, not typed: the boxes stay empty.
+    QCOMPARE(model->text(), QString());
+    QCOMPARE(make->currentText(), QString());
+    QCOMPARE(built->text(), QString());
+    // Each key of the number looks again: no CR line holds 651.
+    QTest::keyClick(Named<QLineEdit>(form, "txtRoadN"), Qt::Key_Backspace);
+    QCOMPARE(shown(), (QStringList{"not in CR.ros", "", ""}));
+    // Marks typed in small letters, and a roster chosen in the combo.
+    Named<QLineEdit>(form, "txtRep")->setText(QStringLiteral("ns"));
+    QCOMPARE(shown(), (QStringList{"not in NS.ros", "", ""}));
+    Named<QComboBox>(form, "cboRos")->setEditText(QStringLiteral("MIXED.ROS"));
+    Named<QLineEdit>(form, "txtRoadN")->setText(QStringLiteral("8005"));
+    QCOMPARE(shown(), (QStringList{"ES44AC", "GE", "2008-2012"}));
+    // After the write the boxes are ready for the next unit.
+    Named<QPushButton>(form, "cmdWrite")->click();
+    QCOMPARE(s.lines().last(), kSelkirk + QStringLiteral("01 NS 8005   ES44AC  GE     2008-2012    "));
+    QCOMPARE(shown(), (QStringList{"", "", ""}));
 }
 
 void ReportFormTest::trainSymbolOnly_data() {
