@@ -23,6 +23,7 @@
 #include "editor/html_export.h"
 #include "report/os_list.h"
 #include "report/report_date.h"
+#include "report/report_line.h"
 #include "platform/clock_qt.h"
 #include "platform/dialogs_qt.h"
 #include "platform/files.h"
@@ -190,14 +191,17 @@ void frmEditor::loadText(const QString& text) {
 bool frmEditor::replaceSelection(const QString& text) { return txtEdit->replaceSelection(text); }
 
 std::optional<std::size_t> frmEditor::appendReportLine(std::string_view line) {
-    // Only whether the text is empty or ends a line matters, so its last
-    // character is all that is read of it (characterCount() counts the
-    // separator that ends the last block too).
+    // The report line's rule needs only whether the text is empty or ends a
+    // line, so its last character stands for it: a line end, or "?" for any
+    // other (characterCount() counts the separator that ends the last block too).
     const QTextDocument* document = txtEdit->document();
     const int count = document->characterCount();
-    const QChar last = count > 1 ? document->characterAt(count - 2) : QChar();
-    const bool lineBreakFirst = count > 1 && last != QChar::ParagraphSeparator && last != QChar::LineSeparator;
-    const QString added = (lineBreakFirst ? QStringLiteral("\n") : QString()) + FromCp1252(FileToBoxText(line));
+    std::string_view end;
+    if (count > 1) {
+        const QChar last = document->characterAt(count - 2);
+        end = last == QChar::ParagraphSeparator || last == QChar::LineSeparator ? kCrLf : std::string_view("?");
+    }
+    const QString added = FromCp1252(FileToBoxText(LineToAppend(end, line)));
     const std::size_t size = txtEdit->storedSizeAppending(added);
     if (!FitsCapacity(size)) return size;
     QTextCursor cursor(txtEdit->document());
