@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <cstring>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "platform/cp1252.h"
@@ -167,8 +168,12 @@ public:
     // months) are looked up by value, not by text.
     std::uint32_t Id(int number, SharedKeys& shared) {
         if (number >= 0 && number < kByValue) {
-            if (byValue_.empty()) byValue_.assign(kByValue, kUnknown);
-            std::uint32_t& id = byValue_[static_cast<std::size_t>(number)];
+            auto& page = byValue_[static_cast<std::size_t>(number) / kPage];
+            if (!page) {
+                page = std::make_unique<std::array<std::uint32_t, kPage>>();
+                page->fill(kUnknown);
+            }
+            std::uint32_t& id = (*page)[static_cast<std::size_t>(number) % kPage];
             if (id == kUnknown) id = Id(std::string_view(reinterpret_cast<const char*>(&number), sizeof number), shared);
             return id;
         }
@@ -177,10 +182,12 @@ public:
 
 private:
     static constexpr int kByValue = 1 << 15;  // months of years up to 2730
+    static constexpr std::size_t kPage = 256;  // a run meets a few pages of them
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
     Interner keys_;
-    std::vector<std::uint32_t> shared_;   // by local number
-    std::vector<std::uint32_t> byValue_;  // the key of each small number
+    std::vector<std::uint32_t> shared_;  // by local number
+    // The key of each small number, in pages made when first needed.
+    std::array<std::unique_ptr<std::array<std::uint32_t, kPage>>, kByValue / kPage> byValue_;
 };
 
 int NumberOfKey(const std::string& key) {
@@ -415,6 +422,7 @@ std::vector<CountRow> YearRows(const Dimension& years) {
 struct KeyMerge {
     std::vector<std::uint32_t> into;
     std::size_t count = 0;
+    int base = 0;  // numeric keys: new number 0 is this value
 };
 
 // Sightings and distinct units of column d under merged keys.
@@ -425,17 +433,21 @@ Dimension MergedDimension(const std::vector<Tally>& tallies, SharedRun& run, int
     for (const Tally& tally : tallies)
         for (std::size_t key = 0; key < tally.sightings[d].size(); ++key)
             dimension.sightings[merge.into[key]] += tally.sightings[d][key];
-    // The keys of each merged key, for the merged keys that have any.
-    std::vector<std::vector<std::uint32_t>> sources(merge.count);
-    for (std::uint32_t key = 0; key < merge.into.size(); ++key) sources[merge.into[key]].push_back(key);
-    std::vector<std::uint32_t> targets;
-    for (std::uint32_t target = 0; target < merge.count; ++target)
-        if (!sources[target].empty()) targets.push_back(target);
+    // The keys of each merged key, sorted by it, for the merged keys that have any.
+    std::vector<std::uint32_t> keysByTarget(merge.into.size());
+    for (std::uint32_t key = 0; key < keysByTarget.size(); ++key) keysByTarget[key] = key;
+    std::sort(keysByTarget.begin(), keysByTarget.end(), [&merge](std::uint32_t a, std::uint32_t b) {
+        return std::tie(merge.into[a], a) < std::tie(merge.into[b], b);
+    });
     std::vector<std::uint64_t> merged;
     for (UnitShard& shard : run.shards) {
         auto& rows = shard.seenWith[d].rows;
-        for (std::uint32_t target : targets) {
-            const auto& keys = sources[target];
+        for (std::size_t at = 0; at < keysByTarget.size();) {
+            const std::uint32_t target = merge.into[keysByTarget[at]];
+            std::size_t end = at + 1;
+            while (end < keysByTarget.size() && merge.into[keysByTarget[end]] == target) ++end;
+            const std::span<const std::uint32_t> keys(keysByTarget.data() + at, end - at);
+            at = end;
             if (keys.size() == 1) {
                 if (keys[0] < rows.size()) dimension.units[target] += CountBits(rows[keys[0]]);
                 continue;
@@ -471,18 +483,36 @@ KeyMerge MergeByName(const Interner& keys, NameList& names, std::string (*show)(
 
 std::string AsWritten(std::string_view text) { return std::string(text); }
 
-// Numeric keys (years, months) merged under their values.
-KeyMerge MergeByNumber(const Interner& keys) {
+// Numeric keys (years, months) merged under their values, counted from
+// the lowest one when fromLowest (month numbers start near 24,000).
+KeyMerge MergeByNumber(const Interner& keys, bool fromLowest) {
     KeyMerge merge;
-    for (std::uint32_t id = 0; id < keys.size(); ++id) {
-        const int number = NumberOfKey(keys.Name(id));
-        merge.into.push_back(static_cast<std::uint32_t>(std::max(number, 0)));
+    std::vector<int> numbers;
+    for (std::uint32_t id = 0; id < keys.size(); ++id) numbers.push_back(std::max(NumberOfKey(keys.Name(id)), 0));
+    if (fromLowest && !numbers.empty()) merge.base = *std::min_element(numbers.begin(), numbers.end());
+    for (int number : numbers) {
+        merge.into.push_back(static_cast<std::uint32_t>(number - merge.base));
         merge.count = std::max<std::size_t>(merge.count, merge.into.back() + 1);
     }
     return merge;
 }
 
 unsigned MergeThreads() { return std::clamp(UsableProcessors(), 1u, 16u); }
+
+// Below this many lines the end of a run is quicker on one thread than
+// with the threads started for it.
+constexpr std::int64_t kParallelFinishLines = 1 << 16;
+
+// work(0) ... work(count - 1), each on a thread of its own when parallel.
+template <class Work>
+void RunEach(std::size_t count, bool parallel, const Work& work) {
+    if (!parallel) {
+        for (std::size_t i = 0; i < count; ++i) work(i);
+        return;
+    }
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < count; ++i) threads.emplace_back([&work, i] { work(i); });
+}
 
 Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files) {
     Statistics stats;
@@ -510,15 +540,14 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     // Places by the names the tables show, so spacing typed by hand does not
     // split one place in two.
     const KeyMerge byPlace = MergeByName(run.places.keys(), places, RawPlaceName);
-    const KeyMerge byYear = MergeByNumber(run.years.keys());
-    const KeyMerge byMonth = MergeByNumber(run.months.keys());
+    const KeyMerge byYear = MergeByNumber(run.years.keys(), false);
+    const KeyMerge byMonth = MergeByNumber(run.months.keys(), true);
+    const bool parallel = totals.lines >= kParallelFinishLines;
     const KeyMerge* merges[kDimensions] = {&byMarks, &byModel, &byBuilder, &byPlace, &byYear, &byMonth};
     std::array<Dimension, kDimensions> dimensions;
-    {
-        std::vector<std::jthread> merging;
-        for (int d = 0; d < kDimensions; ++d)
-            merging.emplace_back([&, d] { dimensions[d] = MergedDimension(tallies, run, d, *merges[d]); });
-    }
+    RunEach(kDimensions, parallel, [&](std::size_t d) {
+        dimensions[d] = MergedDimension(tallies, run, static_cast<int>(d), *merges[d]);
+    });
     stats.byRailroad = CountRows(marks, dimensions[kByMarks]);
     stats.byModel = CountRows(models, dimensions[kByModel]);
     stats.byBuilder = CountRows(builders, dimensions[kByBuilder]);
@@ -529,23 +558,19 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     // Each bucket of days on a thread of its own, the tallies' parts freed as
     // they are taken, so the trains are never held twice.
     std::vector<std::vector<TrainKey>> trains(kTrainBuckets);
-    {
-        std::vector<std::jthread> merging;
-        for (std::size_t b = 0; b < kTrainBuckets; ++b)
-            merging.emplace_back([&, b] {
-                auto& into = trains[b];
-                std::size_t compactAt = kCompactAtLeast;
-                for (Tally& tally : tallies) {
-                    auto& part = tally.trains[b].trains;
-                    for (const TrainKey& train : part) into.push_back({train.day, byPlace.into[train.place], train.symbol});
-                    std::vector<TrainKey>().swap(part);
-                    if (into.size() < compactAt) continue;
-                    SortUnique(into);
-                    compactAt = std::max(kCompactAtLeast, into.size() * 2);
-                }
-                SortUnique(into);
-            });
-    }
+    RunEach(kTrainBuckets, parallel, [&](std::size_t b) {
+        auto& into = trains[b];
+        std::size_t compactAt = kCompactAtLeast;
+        for (Tally& tally : tallies) {
+            auto& part = tally.trains[b].trains;
+            for (const TrainKey& train : part) into.push_back({train.day, byPlace.into[train.place], train.symbol});
+            std::vector<TrainKey>().swap(part);
+            if (into.size() < compactAt) continue;
+            SortUnique(into);
+            compactAt = std::max(kCompactAtLeast, into.size() * 2);
+        }
+        SortUnique(into);
+    });
     for (const auto& bucket : trains) totals.trains += static_cast<std::int64_t>(bucket.size());
 
     // Every unit's first sighting read again and kept: a slice of them, one
@@ -562,23 +587,19 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::sort(order.begin(), order.end());
     totals.units = static_cast<std::int64_t>(order.size());
     stats.firsts.resize(order.size());
-    {
-        const std::size_t slices = MergeThreads();
-        std::vector<std::jthread> keeping;
-        for (std::size_t slice = 0; slice < slices; ++slice)
-            keeping.emplace_back([&, slice] {
-                const std::size_t end = order.size() * (slice + 1) / slices;
-                for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
-                    const UnitShard& shard = run.shards[order[i].shard];
-                    const UnitState& unit = shard.units[order[i].unit];
-                    SightingView first;
-                    ReadSighting(std::string_view(shard.firstLines).substr(unit.firstAt, unit.firstSize), first);
-                    // Shown as its first sighting spells it.
-                    stats.firsts[i] = {UnitName(first.marks, first.number), KeepSighting(first),
-                                       {unit.first.file, unit.first.line}, unit.seen, DateOfDay(unit.lastDay)};
-                }
-            });
-    }
+    const std::size_t slices = parallel ? MergeThreads() : 1;
+    RunEach(slices, parallel, [&](std::size_t slice) {
+        const std::size_t end = order.size() * (slice + 1) / slices;
+        for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
+            const UnitShard& shard = run.shards[order[i].shard];
+            const UnitState& unit = shard.units[order[i].unit];
+            SightingView first;
+            ReadSighting(std::string_view(shard.firstLines).substr(unit.firstAt, unit.firstSize), first);
+            // Shown as its first sighting spells it.
+            stats.firsts[i] = {UnitName(first.marks, first.number), KeepSighting(first),
+                               {unit.first.file, unit.first.line}, unit.seen, DateOfDay(unit.lastDay)};
+        }
+    });
 
     const Dimension& months = dimensions[kByMonth];
     std::vector<std::int64_t> monthLines(byMonth.count, 0);
@@ -587,15 +608,17 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
             monthLines[byMonth.into[key]] += tally.monthLines[key];
     std::vector<std::int64_t> monthTrains(monthLines.size(), 0);
     for (const auto& bucket : trains)
-        for (const TrainKey& train : bucket) ++monthTrains[static_cast<std::size_t>(MonthIndex(DateOfDay(train.day)))];
+        for (const TrainKey& train : bucket)
+            ++monthTrains[static_cast<std::size_t>(MonthIndex(DateOfDay(train.day)) - byMonth.base)];
     std::vector<std::int64_t> newUnits(monthLines.size(), 0);
     for (const FirstSighting& first : stats.firsts)
-        ++newUnits[static_cast<std::size_t>(MonthIndex(first.sighting.date))];
+        ++newUnits[static_cast<std::size_t>(MonthIndex(first.sighting.date) - byMonth.base)];
     for (std::size_t month = 0; month < monthLines.size(); ++month) {
         if (monthLines[month] == 0) continue;
         const std::int64_t sightings = month < months.sightings.size() ? months.sightings[month] : 0;
-        stats.byMonth.push_back({static_cast<int>(month / 12), static_cast<int>(month % 12 + 1), monthLines[month],
-                                 sightings, UnitsOf(months, month), newUnits[month], monthTrains[month]});
+        const int number = static_cast<int>(month) + byMonth.base;
+        stats.byMonth.push_back({number / 12, number % 12 + 1, monthLines[month], sightings, UnitsOf(months, month),
+                                 newUnits[month], monthTrains[month]});
     }
 
     stats.otherLines = std::move(others);
