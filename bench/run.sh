@@ -205,15 +205,16 @@ for shape in bench mb200 gb1; do
     cd "$CORPUS/$shape"
     mapfile -t FILES < <(find . -name 'REC*.TXT' | LC_ALL=C sort)
     per=$(( (${#FILES[@]} + procs - 1) / procs ))
-    ost() { "$OV" stats --csv "${FILES[@]}"; }
+    # Every table, each into its CSV file on tmpfs.
+    ost() { rm -rf "$OUT/ost-tables"; "$OV" stats --csv --out-dir "$OUT/ost-tables" "${FILES[@]}"; }
     awks() { printf '%s\n' "${FILES[@]}" | xargs -d '\n' -P "$procs" -n "$per" env LC_ALL=C awk "$MODELS_AWK" | LC_ALL=C awk "$SUM_AWK"; }
     say "statistics, every table: ${TITLE[$shape]}   (load average before: $(load))"
     rounds ost awks
     awk -F, '/^Model,Sightings,Units/ { on = 1; next } on && /^\r?$/ { on = 0 } on { k = $1; if (k == "(blank)") k = ""; print k "," $2 }' \
-        "$OUT/ost.out" | LC_ALL=C sort > "$OUT/ost.models"
+        "$OUT/ost-tables/model.csv" | LC_ALL=C sort > "$OUT/ost.models"
     LC_ALL=C sort "$OUT/awks.out" > "$OUT/awks.models"
     cmp -s "$OUT/ost.models" "$OUT/awks.models" || fail "$shape: the sightings per model differ from the awk count"
-    printf '  %-40s %9s ms  peak %8s KB\n' "orvanta-cli stats --csv" "$(ms "${MEDIAN[ost]}")" "$(peak_kb "$OV" stats --csv "${FILES[@]}")"
+    printf '  %-40s %9s ms  peak %8s KB\n' "orvanta-cli stats --csv --out-dir" "$(ms "${MEDIAN[ost]}")" "$(peak_kb "$OV" stats --csv --out-dir "$OUT/ost-tables" "${FILES[@]}")"
     printf '  %-40s %9s ms  peak %8s KB (one awk)\n' "awk per model, xargs -P $procs" "$(ms "${MEDIAN[awks]}")" \
         "$(peak_kb env LC_ALL=C awk "$MODELS_AWK" "${FILES[0]}")"
     say "  orvanta-cli / awk: $(ratio "${MEDIAN[ost]}" "${MEDIAN[awks]}"); $(wc -l < "$OUT/ost.models") models, the same counts as awk's   (load average after: $(load))"

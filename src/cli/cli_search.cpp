@@ -246,10 +246,12 @@ int RunSearch(const Args& args) {
         ReportRefusedQuery();
         return kExitRefused;
     }
-    const std::vector<fs::path> given = parsed.files;
-    auto inputs = InputFiles::Open(kCommand, parsed.files);
+    // The names as typed are needed only by grep's forms.
+    std::vector<fs::path> given;
+    if (parsed.grepForm()) given = parsed.files;
+    auto inputs = InputFiles::Open(kCommand, std::move(parsed.files));
     if (!inputs) return kExitTrouble;
-    parsed.files = inputs->paths();
+    parsed.files = inputs->TakePaths();
     if (parsed.grepForm()) return RunGrepForm(parsed, given);
     if (!parsed.results.empty()) {
         if (auto failure = SearchToFile(parsed.query, parsed.files, parsed.results))

@@ -258,9 +258,9 @@ int RunStats(const Args& args) {
         roster = ReadExistingRoster(kCommand, *parsed.roster);
         if (!roster) return kExitTrouble;
     }
-    auto inputs = InputFiles::Open(kCommand, parsed.files);
+    auto inputs = InputFiles::Open(kCommand, std::move(parsed.files));
     if (!inputs) return kExitTrouble;
-    parsed.files = inputs->paths();
+    parsed.files = inputs->TakePaths();
     StatsOptions options;
     options.maxFileBytes = parsed.maxFileBytes;
     const auto run = SummariseFiles(parsed.files, options);

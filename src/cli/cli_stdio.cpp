@@ -55,12 +55,12 @@ std::optional<std::string> CopyStandardInput(const std::filesystem::path& file) 
 
 }  // namespace
 
-std::optional<InputFiles> InputFiles::Open(std::string_view command,
-                                           const std::vector<std::filesystem::path>& names) {
+std::optional<InputFiles> InputFiles::Open(std::string_view command, std::vector<std::filesystem::path> names) {
     InputFiles files;
-    for (const std::filesystem::path& name : names) {
+    files.paths_.reserve(names.size());
+    for (std::filesystem::path& name : names) {
         if (!IsStandardStream(name.native())) {
-            files.paths_.push_back(name);
+            files.paths_.push_back(std::move(name));
             continue;
         }
         if (!files.spoolFolder_.empty()) {

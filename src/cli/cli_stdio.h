@@ -24,7 +24,7 @@ class InputFiles {
 public:
     // Reports on standard error and returns nullopt when "-" is given twice
     // or standard input cannot be read.
-    static std::optional<InputFiles> Open(std::string_view command, const std::vector<std::filesystem::path>& names);
+    static std::optional<InputFiles> Open(std::string_view command, std::vector<std::filesystem::path> names);
     InputFiles(InputFiles&& other) noexcept;
     InputFiles& operator=(InputFiles&&) = delete;
     InputFiles(const InputFiles&) = delete;
@@ -32,6 +32,9 @@ public:
 
     // In the order given; "-" is the copy of standard input.
     const std::vector<std::filesystem::path>& paths() const { return paths_; }
+    // The same, moved out (tens of thousands of paths are costly to copy);
+    // the copy of standard input stays until this is destroyed.
+    std::vector<std::filesystem::path> TakePaths() { return std::move(paths_); }
 
 private:
     InputFiles() = default;

@@ -2,6 +2,7 @@
 #include "search/fold_find.h"
 
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -57,9 +58,41 @@ __attribute__((target("avx2"))) const char* FindEither(const char* p, const char
     return nullptr;
 }
 
+__attribute__((target("avx2"), always_inline)) inline __m256i Either(__m256i x, __m256i a, __m256i b) {
+    return _mm256_or_si256(_mm256_cmpeq_epi8(x, a), _mm256_cmpeq_epi8(x, b));
+}
+
+// The first p where p[0] is a1 or b1 and p[d] is a2 or b2: two bytes of the
+// needle checked at once pass far fewer false candidates to the full
+// comparison than one. Every p + d read lies in the haystack (the caller's
+// bounds see to that).
+__attribute__((target("avx2"))) const char* FindPair(const char* p, const char* end, std::ptrdiff_t d, char a1,
+                                                     char b1, char a2, char b2) {
+    const __m256i va1 = _mm256_set1_epi8(a1);
+    const __m256i vb1 = _mm256_set1_epi8(b1);
+    const __m256i va2 = _mm256_set1_epi8(a2);
+    const __m256i vb2 = _mm256_set1_epi8(b2);
+    for (; end - p >= 64; p += 64) {
+        const auto* q = reinterpret_cast<const __m256i*>(p);
+        const auto* r = reinterpret_cast<const __m256i*>(p + d);
+        const __m256i m0 = _mm256_and_si256(Either(_mm256_loadu_si256(q), va1, vb1),
+                                            Either(_mm256_loadu_si256(r), va2, vb2));
+        const __m256i m1 = _mm256_and_si256(Either(_mm256_loadu_si256(q + 1), va1, vb1),
+                                            Either(_mm256_loadu_si256(r + 1), va2, vb2));
+        const __m256i any = _mm256_or_si256(m0, m1);
+        if (_mm256_testz_si256(any, any)) continue;
+        if (const auto mask0 = static_cast<unsigned>(_mm256_movemask_epi8(m0))) return p + __builtin_ctz(mask0);
+        return p + 32 + __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(m1)));
+    }
+    for (; p < end; ++p)
+        if ((*p == a1 || *p == b1) && (p[d] == a2 || p[d] == b2)) return p;
+    return nullptr;
+}
+
 const bool kOnePassForBoth = __builtin_cpu_supports("avx2");
 #else
 const char* FindEither(const char*, const char*, char, char) { return nullptr; }
+const char* FindPair(const char*, const char*, std::ptrdiff_t, char, char, char, char) { return nullptr; }
 const bool kOnePassForBoth = false;
 #endif
 
@@ -80,6 +113,23 @@ FoldedFinder::FoldedFinder(std::string_view needle) {
             anchor_ = i;
     anchorA_ = static_cast<unsigned char>(needle_[anchor_]);
     anchorB_ = Cp1252ToLower(anchorA_);
+    // The second byte to check: the least common of the others, another
+    // byte than the anchor where the needle has one.
+    std::optional<std::size_t> second;
+    auto better = [&](std::size_t i, std::size_t than) {
+        const bool iOther = needle_[i] != needle_[anchor_], thanOther = needle_[than] != needle_[anchor_];
+        if (iOther != thanOther) return iOther;
+        return Commonness(static_cast<unsigned char>(needle_[i])) <
+               Commonness(static_cast<unsigned char>(needle_[than]));
+    };
+    for (std::size_t i = 0; i < needle_.size(); ++i)
+        if (i != anchor_ && (!second || better(i, *second))) second = i;
+    if (second) {
+        pairOffset_ = static_cast<std::ptrdiff_t>(*second) - static_cast<std::ptrdiff_t>(anchor_);
+        pairA_ = static_cast<unsigned char>(needle_[*second]);
+        pairB_ = Cp1252ToLower(pairA_);
+        hasPair_ = true;
+    }
 }
 
 bool FoldedFinder::MatchesAt(const unsigned char* start) const {
@@ -108,8 +158,13 @@ std::size_t FoldedScanner::Seek(std::size_t at, unsigned char byte) const {
 
 std::size_t FoldedScanner::SeekEither(std::size_t at) const {
     if (at >= end_) return end_;
-    const char* p = FindEither(haystack_.data() + at, haystack_.data() + end_, static_cast<char>(finder_->anchorA_),
-                               static_cast<char>(finder_->anchorB_));
+    const FoldedFinder& f = *finder_;
+    const char* from = haystack_.data() + at;
+    const char* end = haystack_.data() + end_;
+    const char* p = f.hasPair_ ? FindPair(from, end, f.pairOffset_, static_cast<char>(f.anchorA_),
+                                          static_cast<char>(f.anchorB_), static_cast<char>(f.pairA_),
+                                          static_cast<char>(f.pairB_))
+                               : FindEither(from, end, static_cast<char>(f.anchorA_), static_cast<char>(f.anchorB_));
     return p ? static_cast<std::size_t>(p - haystack_.data()) : end_;
 }
 
@@ -125,8 +180,8 @@ std::size_t FoldedScanner::Next(std::size_t from) {
     const std::size_t first = from + f.anchor_;
     const bool twoCases = f.anchorA_ != f.anchorB_;
     const auto* h = reinterpret_cast<const unsigned char*>(haystack_.data());
-    if (twoCases && kOnePassForBoth) {
-        // One position for both cases of the anchor byte.
+    if ((twoCases || f.hasPair_) && kOnePassForBoth) {
+        // One position for both cases of the anchor byte (and of the second byte).
         if (!started_ || nextA_ < first) nextA_ = SeekEither(first);
         started_ = true;
         std::size_t found = npos;

@@ -35,6 +35,11 @@ private:
     std::size_t anchor_ = 0;     // index of the byte memchr looks for
     unsigned char anchorA_ = 0;  // that byte in its two cases (equal when it has one)
     unsigned char anchorB_ = 0;
+    // A second byte, pairOffset_ from the anchor, checked with it in one pass.
+    bool hasPair_ = false;
+    std::ptrdiff_t pairOffset_ = 0;
+    unsigned char pairA_ = 0;
+    unsigned char pairB_ = 0;
     bool spansLines_ = false;
 };
 

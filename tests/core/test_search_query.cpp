@@ -169,8 +169,10 @@ TEST(CaseFolding, EveryLetterPairFoldsToOneByte) {
     EXPECT_NE(FoldCase('['), FoldCase('{'));  // a byte 32 apart that is no letter
 }
 
-// The finder picks a rare byte of the needle to look for; wherever it lands,
-// it must agree with folding everything and searching plainly.
+// The finder picks two rare bytes of the needle to look for together;
+// wherever they land, before or after each other, near the ends of the
+// haystack or across its 64-byte strides, it must agree with folding
+// everything and searching plainly.
 TEST(CaseFolding, FinderAgreesWithPlainSearchOfFoldedText) {
     std::mt19937 random(9);
     const std::string alphabet = "aAbB \xE9\xC9\x9A\x8A" "9xX.";
@@ -180,8 +182,8 @@ TEST(CaseFolding, FinderAgreesWithPlainSearchOfFoldedText) {
         return s;
     };
     for (int round = 0; round < 3000; ++round) {
-        const std::string haystack = pick(random() % 40);
-        const std::string needle = pick(1 + random() % 4);
+        const std::string haystack = pick(random() % (round % 2 ? 40 : 300));
+        const std::string needle = pick(1 + random() % 6);
         const std::size_t from = random() % (haystack.size() + 2);
         const std::size_t expected = Cp1252Upper(haystack).find(Cp1252Upper(needle), from);
         EXPECT_EQ(FoldedFinder(needle).Find(haystack, from), expected) << haystack << " / " << needle << " @" << from;
