@@ -7,6 +7,7 @@
 // entry, and their CSV reads back to the same cells.
 //
 // Input parts: the bytes of each report file.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK_EQ(totals.lines, lines, "every line counted");
     FUZZ_CHECK_EQ(totals.reportLines, reportLines, "report lines");
     FUZZ_CHECK_EQ(totals.otherLines, lines - reportLines, "other lines");
-    FUZZ_CHECK_EQ(static_cast<std::int64_t>(stats.otherLines.size()), lines - reportLines, "other lines located");
+    const std::int64_t othersKept = std::min<std::int64_t>(lines - reportLines, kOtherLinesKept);
+    FUZZ_CHECK_EQ(static_cast<std::int64_t>(stats.otherLines.size()), othersKept, "other lines located, the first kept");
     FUZZ_CHECK_EQ(totals.locomotiveSightings, locomotives, "locomotive lines");
     FUZZ_CHECK_EQ(totals.units, static_cast<std::int64_t>(units.size()), "one unit per identity");
     FUZZ_CHECK_EQ(stats.firsts.size(), units.size(), "one first sighting per unit");
