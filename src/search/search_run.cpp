@@ -26,7 +26,7 @@ constexpr std::string_view kCrLfEnd = "\r\n";
 constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kSinkBuffer = 1 << 20;
 constexpr std::size_t kSinkDirect = 64 << 10;
-constexpr std::size_t kRangeBytes = 1 << 20;
+constexpr std::size_t kRangeBytes = 512 << 10;
 // Finished sections waiting for the writer; past this the threads wait for
 // it before taking more work, so memory stays bounded when the output is as
 // large as the files (a term in every line) and the writer falls behind.
@@ -457,7 +457,7 @@ private:
     std::atomic<unsigned> wakeups_ = 0;
     std::atomic<bool> stop_ = false;
     std::optional<SearchFailure> failure_;
-    static constexpr std::size_t kMostSpares = 16;
+    static constexpr std::size_t kMostSpares = 4;
     std::mutex spareMutex_;
     std::vector<std::string> spares_;
 };
