@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-cli: search, replace and convert report files without the windows.
-#include <malloc.h>
 #include <cerrno>
 #include <limits>
 #include <string>
@@ -200,10 +199,6 @@ bool OutputIsAnInput(std::string_view command, std::string_view output, const st
 
 int main(int argc, char** argv) {
     using namespace orvanta::cli;
-    // The searching threads' output is freed by the writing thread; with an
-    // allocator arena per thread each would keep what was freed into it,
-    // and a search of large files would hold half as much memory again.
-    mallopt(M_ARENA_MAX, 4);
     if (argc < 2) return ProgramUsageError("missing command");
     const std::string_view first = argv[1];
     if (IsHelp(first)) return ShowHelp(kProgramHelp);

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-cli search: the query of the search form over files given on the
 // command line, its results sections on standard output or appended to a file.
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <system_error>
-#include <unistd.h>
 
 #include "cli/cli.h"
 #include "cli/cli_stdio.h"
+#include "platform/cp1252.h"
+#include "platform/file_lists.h"
 #include "search/search_hits.h"
 #include "search/search_run.h"
 
@@ -17,8 +23,8 @@ namespace {
 constexpr std::string_view kCommand = "search";
 
 constexpr std::string_view kHelp =
-    "Usage: orvanta-cli search [--not] TERM [(--and|--or) [--not] TERM]... [-o RESULTS] FILE...\n"
-    "  or:  orvanta-cli search QUERY... [-n] [-H] [-c] FILE...\n"
+    "Usage: orvanta-cli search [--not] TERM [(--and|--or) [--not] TERM]... [-r] [-o RESULTS] FILE...\n"
+    "  or:  orvanta-cli search QUERY... [-r] [-n] [-H] [-c] FILE...\n"
     "Print the lines of each FILE that the query selects, as the search form does.\n"
     "\n"
     "A TERM is found anywhere in a line, ignoring letter case; blanks before and\n"
@@ -33,6 +39,11 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "      --not          the next term must not occur in the line\n"
     "      --and, --or    how the next term joins the query\n"
+    "  -r, --recursive    a FILE that is a folder stands for the report files in\n"
+    "                     it and its subfolders: names ending in .TXT (any letter\n"
+    "                     case), hidden ones and OV10-SRC.TXT left out; each\n"
+    "                     folder's files in the order the file list shows them,\n"
+    "                     then its subfolders in the same order\n"
     "  -o, --output=RESULTS\n"
     "                     append the sections to RESULTS (created when missing)\n"
     "                     instead of writing them to standard output; '-o -'\n"
@@ -95,6 +106,7 @@ struct SearchArgs {
     bool lineNumbers = false;
     bool withFileName = false;
     bool count = false;
+    bool recursive = false;
     bool grepForm() const { return lineNumbers || withFileName || count; }
 };
 
@@ -159,6 +171,8 @@ std::optional<int> ParseSearch(const Args& args, SearchArgs& out) {
         } else if (arg.starts_with("--output=")) {
             out.results = arg.substr(std::string_view("--output=").size());
             haveResults = true;
+        } else if (arg == "-r" || arg == "--recursive") {
+            out.recursive = true;
         } else if (TakeGrepFlags(arg, out)) {
             continue;
         } else if (arg == "--and" || arg == "--or" || arg == "--not") {
@@ -237,15 +251,57 @@ int RunGrepForm(const SearchArgs& parsed, const std::vector<fs::path>& given) {
     return unreadable ? kExitTrouble : kExitRan;
 }
 
+// The report files under folder, as -r takes them, appended to out; a
+// folder met again through a link is not read twice.
+void AddReportFilesUnder(const fs::path& folder, std::vector<fs::path>& out, std::set<std::pair<dev_t, ino_t>>& seen) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !seen.insert({info.st_dev, info.st_ino}).second) return;
+    static const std::vector<std::string> kReportFiles{"*.TXT"};
+    const std::string results = Cp1252Upper(kResultsFileName);
+    for (const std::string& name : ListFiles(folder, kReportFiles))
+        if (Cp1252Upper(name) != results) out.push_back(folder / name);
+    for (const std::string& name : ListFolders(folder)) AddReportFilesUnder(folder / name, out, seen);
+}
+
+// With -r, each folder named replaced by the report files under it; false
+// (after saying why) for a folder that cannot be read.
+bool ExpandFolders(std::vector<fs::path>& files) {
+    std::vector<fs::path> expanded;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (fs::path& file : files) {
+        struct stat info {};
+        if (IsStandardStream(file.native()) || ::stat(file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            expanded.push_back(std::move(file));
+            continue;
+        }
+        std::error_code ec;
+        fs::directory_iterator probe(file, ec);
+        if (ec) {
+            ReportError(kCommand, "cannot read " + file.string() + ": " + ec.message());
+            return false;
+        }
+        AddReportFilesUnder(file, expanded, seen);
+    }
+    files = std::move(expanded);
+    return true;
+}
+
 }  // namespace
 
 int RunSearch(const Args& args) {
+    // The searching threads' output is freed by the writing thread; with an
+    // allocator arena per thread each would keep what was freed into it,
+    // and a search of large files would hold half as much memory again.
+    // (The statistics, which allocate on every thread, run faster with one
+    // arena each.)
+    mallopt(M_ARENA_MAX, 4);
     SearchArgs parsed;
     if (auto stop = ParseSearch(args, parsed)) return *stop;
     if (ValidateQuery(parsed.query)) {
         ReportRefusedQuery();
         return kExitRefused;
     }
+    if (parsed.recursive && !ExpandFolders(parsed.files)) return kExitTrouble;
     // The names as typed are needed only by grep's forms.
     std::vector<fs::path> given;
     if (parsed.grepForm()) given = parsed.files;

@@ -9,22 +9,24 @@
 namespace orvanta {
 namespace {
 
-bool ListOrder(const std::string& a, const std::string& b) {
-    const std::string ua = Cp1252Upper(a), ub = Cp1252Upper(b);
-    return ua != ub ? ua < ub : a < b;
-}
-
 bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
 template <typename Keep>
 std::vector<std::string> Entries(const fs::path& folder, Keep keep) {
-    std::vector<std::string> names;
+    // Letter case ignored, then by bytes; each name upper-cased once, not
+    // at every comparison (a folder may hold tens of thousands).
+    std::vector<std::pair<std::string, std::string>> keyed;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (!Hidden(name) && keep(*it)) names.push_back(std::move(name));
+        if (Hidden(name) || !keep(*it)) continue;
+        std::string key = Cp1252Upper(name);
+        keyed.emplace_back(std::move(key), std::move(name));
     }
-    std::sort(names.begin(), names.end(), ListOrder);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& [key, name] : keyed) names.push_back(std::move(name));
     return names;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/line_blocks.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,6 +157,12 @@ bool LineBlockReader::Next(std::string_view& block) {
             if (error_ != 0) return false;
             return Hand(block, held_, true);
         }
+    }
+}
+
+void OwnDescriptorTable() {
+    if (::unshare(CLONE_FILES) != 0) {
+        // Nothing to do: the shared table works, only more slowly.
     }
 }
 

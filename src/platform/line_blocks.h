@@ -21,6 +21,13 @@ namespace orvanta {
 // threads they search page-cached files a third faster than 256 KB reads.
 inline constexpr std::size_t kLineBlockRead = 32 * 1024;
 
+// For a thread that opens and closes many files and passes no descriptor
+// to another thread: a descriptor table of its own, as opening and closing
+// tens of thousands of small files from many threads otherwise contends for
+// the process's one table lock (a third of the time on 20,000 files). Where
+// the system refuses, the shared table serves as before.
+void OwnDescriptorTable();
+
 class LineBlockReader {
 public:
     static constexpr std::uint64_t kToEnd = std::numeric_limits<std::uint64_t>::max();

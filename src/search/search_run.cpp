@@ -3,7 +3,6 @@
 
 #include "search/staged_results.h"
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,16 +86,6 @@ int ReopenToSearch(const fs::path& file, const OpenFile& measured, int& fd) {
     if (::fstat(fd, &info) != 0) return errno;
     if (info.st_dev != measured.device || info.st_ino != measured.inode) return ESTALE;
     return 0;
-}
-
-// Each worker gets a descriptor table of its own: opening and closing
-// tens of thousands of small files from many threads otherwise contends
-// for the process's one table lock (a third of the time on 20,000 files).
-// Where the system refuses, the shared table serves as before.
-void OwnDescriptorTable() {
-    if (::unshare(CLONE_FILES) != 0) {
-        // Nothing to do: descriptors are never passed between threads.
-    }
 }
 
 // The selected lines of what reader was started on, appended to out; the

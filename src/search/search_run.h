@@ -84,9 +84,9 @@ private:
 struct SearchOptions {
     unsigned threads = 0;  // files searched at once; 0: one per processor this process may use, at most 16
     // A file longer than one and a half ranges is searched in ranges of this
-    // many bytes, each on the next free thread; 0: 1 MB.
+    // many bytes, each on the next free thread; 0: 512 KB.
     std::size_t rangeBytes = 0;
-    std::size_t readBytes = 0;  // bytes asked for by each read; 0: 256 KB
+    std::size_t readBytes = 0;  // bytes asked for by each read; 0: 32 KB
 };
 
 // Why a run stopped: a file to search that could not be read, or the results

@@ -27,6 +27,8 @@
 
 namespace orvanta {
 
+inline constexpr std::size_t kStatsBlockRead = 256 * 1024;
+
 inline unsigned PoolThreads(const StatsOptions& options, std::size_t files) {
     unsigned threads = options.threads;
     if (threads == 0) threads = UsableProcessors();
@@ -56,7 +58,10 @@ RunEnd ReadFilesInPool(const std::vector<fs::path>& files, const StatsOptions& o
     auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     auto work = [&](State& state) {
-        LineBlockReader reader;
+        OwnDescriptorTable();
+        // Each block's sightings go to the shared units under one lock per
+        // shard: larger blocks than the search's take fewer locks.
+        LineBlockReader reader(kStatsBlockRead);
         for (;;) {
             std::size_t index;
             {

@@ -677,13 +677,41 @@ TEST_F(Cli, RosterImportWritesTheWholeRosterOrNothing) {
     EXPECT_FALSE(fs::exists(folder / "ROS"));
 }
 
+// With -r a folder stands for the report files under it: its own in the
+// file list's order, then each subfolder's; the results file, hidden files
+// and files of other names left out; a link back up is not followed again.
+TEST_F(Cli, RecursiveSearchTakesAFoldersReportFilesInListOrder) {
+    fs::create_directories(folder / "log/1998");
+    folder.Write("log/rec9704.txt", kApril);
+    folder.Write("log/REC9703.TXT", kMarch);
+    folder.Write("log/OV10-SRC.TXT", kMarch);
+    folder.Write("log/.REC9701.TXT", kMarch);
+    folder.Write("log/NOTES.DOC", kMarch);
+    folder.Write("log/1998/REC9801.TXT", kMarch);
+    fs::create_directory_symlink("..", folder / "log/1998/up");
+    const fs::path log = folder / "log";
+    const std::vector<fs::path> expected = {log / "REC9703.TXT", log / "rec9704.txt", log / "1998/REC9801.TXT"};
+
+    const Ran ran = Run({"search", "cr ", "-r", "log", "march"});
+    EXPECT_EQ(ran.exit, 0) << ran.err;
+    EXPECT_EQ(ran.out, CoreSections(MakeQuery({"cr ", "", "", ""}, {N, N, N}), expected));
+
+    const Ran counted = Run({"search", "cr ", "-c", "--recursive", "log"});
+    EXPECT_EQ(counted.out, "log/REC9703.TXT:3\nlog/rec9704.txt:1\nlog/1998/REC9801.TXT:3\n");
+
+    // Without -r a folder is still a file that cannot be read.
+    const Ran plain = Run({"search", "cr ", "log"});
+    EXPECT_EQ(plain.exit, 2);
+    EXPECT_EQ(plain.err, "orvanta-cli search: cannot read log: Is a directory\n");
+}
+
 // ---- help
 
 TEST_F(Cli, HelpOfTheProgramAndOfEachCommand) {
     const std::pair<Strings, std::string> cases[] = {
         {{"--help"}, "Usage: orvanta-cli COMMAND [ARGUMENT]...\n"},
         {{"-h"}, "Usage: orvanta-cli COMMAND [ARGUMENT]...\n"},
-        {{"search", "--help"}, "Usage: orvanta-cli search [--not] TERM [(--and|--or) [--not] TERM]... [-o RESULTS] FILE...\n"},
+        {{"search", "--help"}, "Usage: orvanta-cli search [--not] TERM [(--and|--or) [--not] TERM]... [-r] [-o RESULTS] FILE...\n"},
         {{"search", "cr", "REC9703.TXT", "-h"}, "Usage: orvanta-cli search "},
         {{"replace", "--help"}, "Usage: orvanta-cli replace [--dry-run] --pair SEARCH REPLACE [--pair SEARCH REPLACE]... FILE...\n"},
         {{"oslist", "--help"}, "Usage: orvanta-cli oslist [--crlf] FILE\n"},

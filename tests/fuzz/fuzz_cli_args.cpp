@@ -51,7 +51,7 @@ constexpr const char* kTokens[] = {
     "-h", "--help", "--version", "--", "-", "--not", "--and", "--or", "-o", "--output", "--output=", "--output=OUT.TXT",
     "--pair", "--title", "--title=", "-t", "--csv", "--table", "--table=month", "summary", "railroad", "firsts",
     "history", "coverage", "--unit", "--unit=CR6512", "--roster", "--roster=cr.ros", "--max-file-size",
-    "--max-file-size=1K", "--max-file-size=0", "1G", "-n", "-H", "-c", "-x", "--bogus",
+    "--max-file-size=1K", "--max-file-size=0", "1G", "-n", "-H", "-c", "-r", "--recursive", "-x", "--bogus",
     "REC9703.TXT", "REC9704.TXT", "cr.ros", "cr.csv", "OUT.TXT", "page.htm", "NOSUCH.TXT", "sub", ".",
     "CR", "NS", "CR 6512", "cr 6512", "6512", "",
 };
