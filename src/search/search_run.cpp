@@ -137,7 +137,9 @@ std::optional<SearchFailure> SearchInOrder(const Run& run, ResultsSink& sink) {
 // file's (the first range holds the header).
 struct Piece {
     std::string bytes;
-    std::optional<FileError> error;  // the bytes are not to be written then
+    // The bytes are not to be written then. Held apart, as a run keeps a
+    // piece for every file named (tens of thousands).
+    std::unique_ptr<FileError> error;
     std::atomic<bool> done = false;
 };
 
@@ -230,7 +232,7 @@ private:
         OpenFile open;
         if (auto error = OpenToSearch(file, open)) {
             opening_.fetch_sub(1);
-            slot.whole.error = std::move(error);
+            slot.whole.error = std::make_unique<FileError>(std::move(*error));
             Finish(slot.whole, slot.state, Slot::kWhole);
             return;
         }
@@ -255,7 +257,7 @@ private:
         opening_.fetch_sub(1);
         Piece& piece = slot.whole;
         if (const int err = Search(worker, file, true, open, 0, LineBlockReader::kToEnd, piece))
-            piece.error = ErrnoError(file, err);
+            piece.error = std::make_unique<FileError>(ErrnoError(file, err));
         ::close(open.fd);
         Finish(piece, slot.state, Slot::kWhole);
     }
@@ -289,7 +291,7 @@ private:
             err = Search(worker, file, range == 0, open, begin, last ? LineBlockReader::kToEnd : begin + run_.rangeBytes,
                          piece);
         if (open.fd >= 0) ::close(open.fd);
-        if (err != 0) piece.error = ErrnoError(file, err);
+        if (err != 0) piece.error = std::make_unique<FileError>(ErrnoError(file, err));
         Finish(piece, piece.done, true);
         return true;
     }
