@@ -321,18 +321,21 @@ int RunStats(const Args& args) {
                                 : std::find(parsed.tables.begin(), parsed.tables.end(), table.name) !=
                                       parsed.tables.end();
         if (!wanted) continue;
-        const auto made = table.make();
-        if (!made) return kExitTrouble;
+        // The firsts as CSV are made in slices on several threads, not as one table.
+        const bool firstsCsv = table.name == "firsts" && (parsed.outDir || parsed.csv);
+        std::optional<TextTable> made;
+        if (!firstsCsv && !(made = table.make())) return kExitTrouble;
+        auto csv = [&] { return firstsCsv ? FirstsCsv(stats.firsts) : TableCsv(*made); };
         if (parsed.outDir) {
             const fs::path file = fs::path(*parsed.outDir) / (std::string(table.name) + ".csv");
-            if (auto error = WriteFileAtomic(file, TableCsv(*made))) {
+            if (auto error = WriteFileAtomic(file, csv())) {
                 ReportError(kCommand, "cannot write " + error->Message());
                 return kExitTrouble;
             }
             continue;
         }
         if (!out.empty()) out += "\r\n";
-        out += parsed.csv ? TableCsv(*made) : TableText(table.title, *made);
+        out += parsed.csv ? csv() : TableText(table.title, *made);
     }
     if (!parsed.csv && !parsed.crlf) out = TerminalLineEnds(out);
     return Print(kCommand, out) ? kExitRan : kExitTrouble;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/stats_tables.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "platform/text_lines.h"
 #include "platform/line_scan.h"
+#include "platform/processors.h"
 
 namespace orvanta {
 namespace {
@@ -70,7 +73,7 @@ TextTable CountTable(std::string_view keyTitle, const std::vector<CountRow>& row
     return table;
 }
 
-TextTable FirstsTable(const std::vector<FirstSighting>& firsts) {
+TextTable FirstsTable(std::span<const FirstSighting> firsts) {
     TextTable table = Table({"Unit", "First Seen", "Place", "Train", "Model", "Builder", "Build Date", "Times Seen",
                              "Last Seen"},
                             {false, false, false, false, false, false, false, true, false});
@@ -110,6 +113,28 @@ TextTable CoverageTable(const std::vector<CoverageRow>& rows) {
 std::string TableCsv(const TextTable& table) {
     std::string csv = CsvRow(table.header);
     for (const auto& row : table.rows) AppendCp1252Row(row, csv);
+    return csv;
+}
+
+std::string FirstsCsv(const std::vector<FirstSighting>& firsts) {
+    constexpr std::size_t kRowsPerSlice = 4096;
+    const std::size_t slices =
+        std::clamp<std::size_t>(firsts.size() / kRowsPerSlice, 1, std::max(1u, UsableProcessors()));
+    std::vector<std::string> rows(slices);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < slices; ++i)
+            threads.emplace_back([&, i] {
+                const std::span<const FirstSighting> slice(firsts.data() + firsts.size() * i / slices,
+                                                           firsts.data() + firsts.size() * (i + 1) / slices);
+                for (const auto& row : FirstsTable(slice).rows) AppendCp1252Row(row, rows[i]);
+            });
+    }
+    std::string csv = CsvRow(FirstsTable({}).header);
+    std::size_t size = csv.size();
+    for (const std::string& part : rows) size += part.size();
+    csv.reserve(size);
+    for (const std::string& part : rows) csv += part;
     return csv;
 }
 

@@ -4,6 +4,7 @@
 // CSV it exports and in orvanta-cli. Cells are Windows-1252 texts; dates in
 // ISO form; blank keys shown as kBlankKey.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct TextTable {
 
 // Header row and rows, in UTF-8.
 std::string TableCsv(const TextTable& table);
+// The firsts as TableCsv(FirstsTable(firsts)) gives them, made a slice at a
+// time on several threads: a long logbook has a hundred thousand.
+std::string FirstsCsv(const std::vector<FirstSighting>& firsts);
 
 inline constexpr std::string_view kBlankKey = "(blank)";
 
@@ -31,7 +35,7 @@ TextTable SummaryTable(const Statistics& stats);  // two columns: what, how many
 TextTable MonthTable(const std::vector<MonthRow>& rows);
 // keyTitle: "Railroad", "Model", "Builder", "Place" or "Year Built".
 TextTable CountTable(std::string_view keyTitle, const std::vector<CountRow>& rows);
-TextTable FirstsTable(const std::vector<FirstSighting>& firsts);
+TextTable FirstsTable(std::span<const FirstSighting> firsts);
 TextTable HistoryTable(const std::vector<HistoryEntry>& history, const std::vector<std::string>& fileNames);
 TextTable CoverageTable(const std::vector<CoverageRow>& rows);
 

@@ -184,6 +184,8 @@ TEST(Statistics, ManyUnitsUnderFarApartYearsAreCountedAlike) {
     EXPECT_EQ(stats.byBuildYear, (std::vector<CountRow>{{"1000", 26 * (600 + 200), 26 * 600},
                                                         {"9999", 26 * (600 + 200), 26 * 600}}));
     EXPECT_EQ(stats.byModel, (std::vector<CountRow>{{"SD40-2", 26 * 1600, 26 * 1200}}));
+    // So many firsts are written as CSV a slice per thread, joined in order.
+    EXPECT_EQ(FirstsCsv(stats.firsts), TableCsv(FirstsTable(stats.firsts)));
 }
 
 // Every table as one text, to compare whole runs.
