@@ -30,6 +30,9 @@ constexpr std::size_t kRangeBytes = 512 << 10;
 // it before taking more work, so memory stays bounded when the output is as
 // large as the files (a term in every line) and the writer falls behind.
 constexpr std::size_t kMostWaiting = 1 << 20;
+// Unless fewer pieces than this wait: with pieces as large as a range the
+// writer would otherwise find the next one unfinished after each write.
+constexpr std::size_t kFewestWaiting = 8;
 
 // The failure texts; the file and its reason go between them.
 constexpr std::string_view kCannotReadSearched = "Cannot read the file to search:";
@@ -299,6 +302,7 @@ private:
     template <class Flag, class Value>
     void Finish(Piece& piece, Flag& flag, Value value) {
         waiting_.fetch_add(piece.bytes.size());
+        waitingPieces_.fetch_add(1);
         flag.store(value);
         Tell(&flag);
     }
@@ -327,12 +331,14 @@ private:
 
     // Waits while too much output waits for the writer, unless the writer
     // has come to a file whose ranges are still to be taken.
+    bool Room() const { return waiting_.load() <= kMostWaiting || waitingPieces_.load() < kFewestWaiting; }
+
     void WaitForRoom() {
-        if (waiting_.load() <= kMostWaiting) return;
+        if (Room()) return;
         roomWaiters_.fetch_add(1);
         for (;;) {
             const unsigned epoch = roomEpoch_.load();
-            if (waiting_.load() <= kMostWaiting || stop_.load() || WriterNeedsARange()) break;
+            if (Room() || stop_.load() || WriterNeedsARange()) break;
             roomEpoch_.wait(epoch);
         }
         roomWaiters_.fetch_sub(1);
@@ -372,7 +378,15 @@ private:
     void Drop(Piece& piece) {
         const std::size_t size = piece.bytes.size();
         KeepSpare(piece.bytes);
-        if (waiting_.fetch_sub(size) - size <= kMostWaiting / 2) TellRoom();
+        Taken(size);
+    }
+
+    // A piece written or dropped. Threads wait for room until half of it is
+    // free again, so that they are not woken one piece at a time.
+    void Taken(std::size_t size) {
+        const std::size_t bytes = waiting_.fetch_sub(size) - size;
+        const std::size_t pieces = waitingPieces_.fetch_sub(1) - 1;
+        if (bytes <= kMostWaiting / 2 || pieces < kFewestWaiting / 2) TellRoom();
     }
 
     // Writes one piece; false when the run stops there. A piece of a file
@@ -395,9 +409,7 @@ private:
         }
         const std::size_t size = piece.bytes.size();
         KeepSpare(piece.bytes);
-        // Threads wait for room until half of it is free again, so that they
-        // are not woken one piece at a time.
-        if (waiting_.fetch_sub(size) - size <= kMostWaiting / 2) TellRoom();
+        Taken(size);
         return true;
     }
 
@@ -437,6 +449,7 @@ private:
     std::deque<std::size_t> open_;  // files with ranges not yet taken, earliest first; under mutex_
     std::atomic<int> splits_ = 0;   // how many there are
     std::atomic<std::size_t> waiting_ = 0;  // bytes finished and not yet written
+    std::atomic<std::size_t> waitingPieces_ = 0;  // and the pieces they make
     std::atomic<int> roomWaiters_ = 0;
     std::atomic<unsigned> roomEpoch_ = 0;
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
