@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -157,7 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool replaceSummary = args.size() > 1 && args[1] == "replace" && err.starts_with("Replace changed ");
     if (!err.empty() && !refusedQuery && !replaceSummary)
         FUZZ_CHECK(err.starts_with("orvanta-cli"), shown + "\nstderr: " + Show(err));
-    if (err.find("\nTry 'orvanta-cli") != std::string::npos) {
+    // Messages repeat the names given, so a name holding a line end can make
+    // any message read like a usage error's.
+    const bool lineEndInArgs = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg.find_first_of("\r\n") != std::string::npos;
+    });
+    if (!lineEndInArgs && err.find("\nTry 'orvanta-cli") != std::string::npos) {
         FUZZ_CHECK_EQ(code, 2, shown + "\nstderr: " + Show(err));
         FUZZ_CHECK_EQ(out, std::string(), shown + "a usage error prints nothing on standard output");
     }
