@@ -252,15 +252,26 @@ int RunGrepForm(const SearchArgs& parsed, const std::vector<fs::path>& given) {
 }
 
 // The report files under folder, as -r takes them, appended to out; a
-// folder met again through a link is not read twice.
-void AddReportFilesUnder(const fs::path& folder, std::vector<fs::path>& out, std::set<std::pair<dev_t, ino_t>>& seen) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !seen.insert({info.st_dev, info.st_ino}).second) return;
+// folder met again through a link is not read twice. False (after saying
+// why) for a folder, or a folder under it, that cannot be read.
+bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::vector<fs::path>& out,
+                         std::set<std::pair<dev_t, ino_t>>& seen) {
+    if (!seen.insert({info.st_dev, info.st_ino}).second) return true;
+    std::error_code ec;
+    if (fs::directory_iterator probe(folder, ec); ec) {
+        ReportError(kCommand, "cannot read " + folder.string() + ": " + ec.message());
+        return false;
+    }
     static const std::vector<std::string> kReportFiles{"*.TXT"};
     const std::string results = Cp1252Upper(kResultsFileName);
     for (const std::string& name : ListFiles(folder, kReportFiles))
         if (Cp1252Upper(name) != results) out.push_back(folder / name);
-    for (const std::string& name : ListFolders(folder)) AddReportFilesUnder(folder / name, out, seen);
+    for (const std::string& name : ListFolders(folder)) {
+        const fs::path sub = folder / name;
+        struct stat subInfo {};
+        if (::stat(sub.c_str(), &subInfo) == 0 && !AddReportFilesUnder(sub, subInfo, out, seen)) return false;
+    }
+    return true;
 }
 
 // With -r, each folder named replaced by the report files under it; false
@@ -274,13 +285,7 @@ bool ExpandFolders(std::vector<fs::path>& files) {
             expanded.push_back(std::move(file));
             continue;
         }
-        std::error_code ec;
-        fs::directory_iterator probe(file, ec);
-        if (ec) {
-            ReportError(kCommand, "cannot read " + file.string() + ": " + ec.message());
-            return false;
-        }
-        AddReportFilesUnder(file, expanded, seen);
+        if (!AddReportFilesUnder(file, info, expanded, seen)) return false;
     }
     files = std::move(expanded);
     return true;

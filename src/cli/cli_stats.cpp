@@ -276,6 +276,9 @@ int RunStats(const Args& args) {
         std::string_view name;
         std::string title;
         std::function<std::optional<TextTable>()> make;
+        // Where set, the CSV made without the table (the firsts: in slices on
+        // several threads).
+        std::function<std::string()> csv = {};
     };
     std::vector<std::string> names;
     for (const fs::path& file : parsed.files) names.push_back(file.filename().string());
@@ -288,7 +291,7 @@ int RunStats(const Args& args) {
         {"builder", "By Builder", [&] { return CountTable(kBuilderTitle, stats.byBuilder); }},
         {"place", "By Place", [&] { return CountTable(kPlaceTitle, stats.byPlace); }},
         {"year", "By Year Built", [&] { return CountTable(kYearBuiltTitle, stats.byBuildYear); }},
-        {"firsts", "Firsts", [&] { return FirstsTable(stats.firsts); }},
+        {"firsts", "Firsts", [&] { return FirstsTable(stats.firsts); }, [&] { return FirstsCsv(stats.firsts); }},
         {"history", "Unit History: " + UnitName(unit.marks, unit.number),
          [&]() -> std::optional<TextTable> {
              const auto history = UnitHistoryOfFiles(parsed.files, unit, options);
@@ -321,11 +324,10 @@ int RunStats(const Args& args) {
                                 : std::find(parsed.tables.begin(), parsed.tables.end(), table.name) !=
                                       parsed.tables.end();
         if (!wanted) continue;
-        // The firsts as CSV are made in slices on several threads, not as one table.
-        const bool firstsCsv = table.name == "firsts" && (parsed.outDir || parsed.csv);
+        const bool csvOnly = table.csv && (parsed.outDir || parsed.csv);
         std::optional<TextTable> made;
-        if (!firstsCsv && !(made = table.make())) return kExitTrouble;
-        auto csv = [&] { return firstsCsv ? FirstsCsv(stats.firsts) : TableCsv(*made); };
+        if (!csvOnly && !(made = table.make())) return kExitTrouble;
+        auto csv = [&] { return csvOnly ? table.csv() : TableCsv(*made); };
         if (parsed.outDir) {
             const fs::path file = fs::path(*parsed.outDir) / (std::string(table.name) + ".csv");
             if (auto error = WriteFileAtomic(file, csv())) {

@@ -329,10 +329,10 @@ private:
         writerWaitsFor_.store(nullptr);
     }
 
-    // Waits while too much output waits for the writer, unless the writer
-    // has come to a file whose ranges are still to be taken.
     bool Room() const { return waiting_.load() <= kMostWaiting || waitingPieces_.load() < kFewestWaiting; }
 
+    // Waits while too much output waits for the writer, unless the writer
+    // has come to a file whose ranges are still to be taken.
     void WaitForRoom() {
         if (Room()) return;
         roomWaiters_.fetch_add(1);
