@@ -169,21 +169,27 @@ std::optional<FileError> WriteFileAtomic(const fs::path& file, std::string_view 
     return out.commit();
 }
 
+int WriteAllBytes(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 std::optional<FileError> WriteOutputFile(const fs::path& file, std::string_view bytes) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)))
         return WriteFileAtomic(file, bytes);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return FileError{file.string(), ErrnoText(errno)};
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return FileError{file.string(), ErrnoText(err)};
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (const int err = WriteAllBytes(fd, bytes)) {
+        ::close(fd);
+        return FileError{file.string(), ErrnoText(err)};
     }
     if (::close(fd) != 0) return FileError{file.string(), ErrnoText(errno)};
     return std::nullopt;

@@ -97,6 +97,10 @@ std::optional<FileError> ReadFileInto(const fs::path& file, std::string& buffer,
 // file keep the old text.
 std::optional<FileError> WriteFileAtomic(const fs::path& file, std::string_view bytes);
 
+// Writes all of bytes to fd, again after a short write or a signal; the
+// errno of a failed write, else 0.
+int WriteAllBytes(int fd, std::string_view bytes);
+
 // An output named on the command line: a character device or a FIFO (behind
 // any link) is written to as it is, as "-o /dev/null" or a pipe means;
 // anything else as WriteFileAtomic writes it.

@@ -530,14 +530,7 @@ std::optional<FileError> AppendFileSink::Write(std::string_view bytes) {
 }
 
 std::optional<FileError> AppendFileSink::WriteOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ErrnoError(file_, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (const int err = WriteAllBytes(fd_, bytes)) return ErrnoError(file_, err);
     return std::nullopt;
 }
 

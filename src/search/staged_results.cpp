@@ -58,14 +58,7 @@ StagedResults::~StagedResults() {
 }
 
 std::optional<FileError> StagedResults::Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return ErrnoError(name_, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (const int err = WriteAllBytes(fd_, bytes)) return ErrnoError(name_, err);
     return std::nullopt;
 }
 
