@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_stdio.h"
+#include "platform/atomic_stream.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "roster/roster_file.h"
@@ -276,9 +277,9 @@ int RunStats(const Args& args) {
         std::string_view name;
         std::string title;
         std::function<std::optional<TextTable>()> make;
-        // Where set, the CSV made without the table (the firsts: in slices on
-        // several threads).
-        std::function<std::string()> csv = {};
+        // Where set, the CSV made without the table and handed on in parts
+        // (the firsts: in slices on several threads).
+        std::function<bool(const std::function<bool(std::string_view)>&)> writeCsv = {};
     };
     std::vector<std::string> names;
     for (const fs::path& file : parsed.files) names.push_back(file.filename().string());
@@ -291,7 +292,8 @@ int RunStats(const Args& args) {
         {"builder", "By Builder", [&] { return CountTable(kBuilderTitle, stats.byBuilder); }},
         {"place", "By Place", [&] { return CountTable(kPlaceTitle, stats.byPlace); }},
         {"year", "By Year Built", [&] { return CountTable(kYearBuiltTitle, stats.byBuildYear); }},
-        {"firsts", "Firsts", [&] { return FirstsTable(stats.firsts); }, [&] { return FirstsCsv(stats.firsts); }},
+        {"firsts", "Firsts", [&] { return FirstsTable(stats.firsts); },
+         [&](const std::function<bool(std::string_view)>& write) { return WriteFirstsCsv(stats.firsts, write); }},
         {"history", "Unit History: " + UnitName(unit.marks, unit.number),
          [&]() -> std::optional<TextTable> {
              const auto history = UnitHistoryOfFiles(parsed.files, unit, options);
@@ -324,20 +326,32 @@ int RunStats(const Args& args) {
                                 : std::find(parsed.tables.begin(), parsed.tables.end(), table.name) !=
                                       parsed.tables.end();
         if (!wanted) continue;
-        const bool csvOnly = table.csv && (parsed.outDir || parsed.csv);
+        const bool csvOnly = table.writeCsv && (parsed.outDir || parsed.csv);
         std::optional<TextTable> made;
         if (!csvOnly && !(made = table.make())) return kExitTrouble;
-        auto csv = [&] { return csvOnly ? table.csv() : TableCsv(*made); };
+        // The CSV to write(part), in parts where the table has them.
+        auto csv = [&](const std::function<bool(std::string_view)>& write) {
+            return csvOnly ? table.writeCsv(write) : write(TableCsv(*made));
+        };
         if (parsed.outDir) {
             const fs::path file = fs::path(*parsed.outDir) / (std::string(table.name) + ".csv");
-            if (auto error = WriteFileAtomic(file, csv())) {
+            AtomicFileStream stream(file);
+            csv([&stream](std::string_view part) { return stream.write(part); });
+            if (auto error = stream.commit()) {
                 ReportError(kCommand, "cannot write " + error->Message());
                 return kExitTrouble;
             }
             continue;
         }
         if (!out.empty()) out += "\r\n";
-        out += parsed.csv ? csv() : TableText(table.title, *made);
+        if (!parsed.csv) {
+            out += TableText(table.title, *made);
+            continue;
+        }
+        csv([&out](std::string_view part) {
+            out += part;
+            return true;
+        });
     }
     if (!parsed.csv && !parsed.crlf) out = TerminalLineEnds(out);
     return Print(kCommand, out) ? kExitRan : kExitTrouble;

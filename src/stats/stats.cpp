@@ -108,10 +108,6 @@ struct Order {
 
 enum DimensionIndex { kByMarks, kByModel, kByBuilder, kByPlace, kByYear, kByMonth, kDimensions };
 
-// Lists that may hold the same entry many times are made unique when they
-// reach this size, and again whenever they have doubled since.
-constexpr std::size_t kCompactAtLeast = 1 << 16;
-constexpr std::size_t kTrainBuckets = 16;
 
 template <class T>
 void SortUnique(std::vector<T>& items) {
@@ -124,14 +120,89 @@ void Bump(std::vector<std::int64_t>& counts, std::size_t id, std::int64_t by = 1
     counts[id] += by;
 }
 
-// A train symbol stands by its hash: two symbols could only be taken for one
-// train if their hashes were equal on the same day at the same place, and
-// numbering hundreds of thousands of symbols costs far more.
-struct TrainKey {
-    int day = 0;
-    std::uint32_t place = 0;
-    std::size_t symbol = 0;
-    auto operator<=>(const TrainKey&) const = default;
+// Report dates have two-digit years: 1930 to 2029.
+constexpr int kFirstMonthNumber = 1930 * 12;
+constexpr std::size_t kMonthNumbers = 100 * 12;
+
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// A train of a month as one number: its day of the month in the top five
+// bits, then a hash of its place (as the tables name it) and train symbol.
+// Two trains could only be taken for one if those 59 bits were equal on the
+// same day; numbering hundreds of thousands of symbols costs far more.
+std::uint64_t TrainNumber(int dayOfMonth, std::uint64_t placeHash, std::uint64_t symbolHash) {
+    return (static_cast<std::uint64_t>(dayOfMonth) << 59) | (Mix(placeHash ^ Mix(symbolHash)) >> 5);
+}
+
+// A unit's identity (UnitIdentity of its column: upper case, blanks
+// dropped; at most kUnitWidth bytes) in two words.
+struct PackedUnit {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;  // the ninth byte, and the length from bit 8
+    bool operator==(const PackedUnit&) const = default;
+};
+static_assert(kUnitWidth <= 9);
+
+PackedUnit PackUnit(std::string_view unitColumn) {
+    unsigned char bytes[16] = {};
+    std::size_t size = 0;
+    for (char c : unitColumn)
+        if (c != ' ' && size < 9) bytes[size++] = Cp1252ToUpper(static_cast<unsigned char>(c));
+    PackedUnit unit;
+    std::memcpy(&unit.low, bytes, 8);
+    unit.high = bytes[8] | (static_cast<std::uint64_t>(size) << 8);
+    return unit;
+}
+
+std::uint64_t HashOf(const PackedUnit& unit) { return Mix(unit.low ^ Mix(unit.high + 0x9E3779B97F4A7C15ULL)); }
+
+// Units numbered in the order first met, in an open-addressing table that
+// holds the identities themselves: one cache line read per sighting.
+class UnitTable {
+public:
+    // The unit's number; added is set when it is new.
+    std::uint32_t Id(const PackedUnit& unit, std::uint64_t hash, bool& added) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.id == 0) {
+                slot = {unit, static_cast<std::uint32_t>(++count_)};
+                added = true;
+                return slot.id - 1;
+            }
+            if (slot.unit == unit) {
+                added = false;
+                return slot.id - 1;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        PackedUnit unit;
+        std::uint32_t id = 0;  // number + 1; 0 is free
+    };
+    void Grow() {
+        std::vector<Slot> slots(std::max<std::size_t>(64, slots_.size() * 2));
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.id == 0) continue;
+            std::size_t at = HashOf(slot.unit) & mask;
+            while (slots[at].id != 0) at = (at + 1) & mask;
+            slots[at] = slot;
+        }
+        slots_ = std::move(slots);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 std::string RawPlaceName(std::string_view raw) {
@@ -207,12 +278,19 @@ struct SeenWith {
     }
 };
 
+constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+
 struct UnitState {
     std::int64_t seen = 0;
     Order first;
     std::size_t firstAt = 0;  // the first sighting's line in its shard's lines
-    std::size_t firstSize = 0;
+    std::uint32_t firstSize = 0;
+    std::uint32_t firstRoom = 0;  // the bytes kept for it there
     int lastDay = 0;
+    // The keys of its last sighting: most units are seen again with the
+    // same model, builder and railroad, so their bits are set once.
+    std::array<std::uint32_t, kDimensions> lastKeys;
+    UnitState() { lastKeys.fill(kNoKey); }
 };
 
 // The units are shared by every thread, each unit in the shard its name's
@@ -223,15 +301,62 @@ constexpr unsigned kShards = 1u << kShardBits;
 
 struct UnitShard {
     std::mutex mutex;
-    Interner names;
+    UnitTable names;
     std::vector<UnitState> units;
-    std::string firstLines;  // side by side; a unit's line again when an earlier first turns up
+    // The first sightings' lines side by side. An earlier first takes its
+    // unit's place when it fits there, and is added at the end otherwise.
+    std::string firstLines;
+    std::size_t firstLinesKept = 0;  // bytes of firstLines that units hold
+    static constexpr std::size_t kCompactFrom = 4096;
     std::array<SeenWith, kDimensions> seenWith;
+
+    void KeepFirst(UnitState& unit, std::string_view line) {
+        if (line.size() <= unit.firstRoom) {
+            std::memcpy(firstLines.data() + unit.firstAt, line.data(), line.size());
+            unit.firstSize = static_cast<std::uint32_t>(line.size());
+            return;
+        }
+        // Room to spare, as the extras of a unit's sightings differ in length.
+        const std::size_t room = (line.size() + 16) & ~std::size_t{15};
+        firstLinesKept -= unit.firstRoom;
+        if (firstLines.size() + room > firstLines.capacity()) {
+            // Grown by a quarter rather than doubled, and the rooms left
+            // behind dropped first when they are a fifth of it.
+            if (firstLines.size() >= kCompactFrom && firstLines.size() > firstLinesKept + firstLinesKept / 4) Compact();
+            if (firstLines.size() + room > firstLines.capacity())
+                firstLines.reserve(firstLines.size() + room + firstLines.size() / 4);
+        }
+        unit.firstAt = firstLines.size();
+        unit.firstSize = static_cast<std::uint32_t>(line.size());
+        unit.firstRoom = static_cast<std::uint32_t>(room);
+        firstLines.append(line);
+        firstLines.resize(firstLines.size() + room - line.size());
+        firstLinesKept += room;
+    }
+    // Only the rooms units hold.
+    void Compact() {
+        std::string kept;
+        kept.reserve(firstLinesKept + firstLinesKept / 4);
+        for (UnitState& unit : units) {
+            if (unit.firstRoom == 0) continue;
+            const std::size_t at = kept.size();
+            kept.append(firstLines, unit.firstAt, unit.firstRoom);
+            unit.firstAt = at;
+        }
+        firstLines = std::move(kept);
+    }
+};
+
+// The trains of one month, sorted, each once.
+struct MonthTrains {
+    std::mutex mutex;
+    std::vector<std::uint64_t> trains;
 };
 
 struct SharedRun {
     std::array<UnitShard, kShards> shards;
     SharedKeys marks, models, builders, places, years, months;
+    std::array<MonthTrains, kMonthNumbers> trains;  // by month number from kFirstMonthNumber
 };
 
 std::size_t ShardOf(std::size_t hash) { return hash >> (sizeof hash * 8 - kShardBits); }
@@ -250,13 +375,12 @@ struct Tally {
     LocalKeys marks, models, builders, places, years, months;
     std::array<std::vector<std::int64_t>, kDimensions> sightings;  // by key
     std::vector<std::int64_t> monthLines;                          // report lines by month key
-    // By day in buckets, each made unique as it grows: trains of different
-    // days never equal, so the buckets are merged one at a time at the end.
-    struct TrainBucket {
-        std::vector<TrainKey> trains;
-        std::size_t compactAt = kCompactAtLeast;
-    };
-    std::array<TrainBucket, kTrainBuckets> trains;
+    // The block's trains by month number; handed to the run's months at
+    // the end of each block, so no thread holds more than a block's.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> blockTrains;
+    std::vector<std::uint64_t> merged;
+    // The hash of each raw place's name as the tables show it, by its key.
+    std::vector<std::uint64_t> placeHashes;
     std::vector<LineRef> others;  // the first kOtherLinesKept
     std::int64_t otherCount = 0;
 
@@ -265,11 +389,39 @@ struct Tally {
         ForEachLine(bytes, [&](std::string_view line, std::size_t number) { AddLine(line, {file, number}); },
                     lineNumber);
         AddPending();
-        for (TrainBucket& bucket : trains) {
-            if (bucket.trains.size() < bucket.compactAt) continue;
-            SortUnique(bucket.trains);
-            bucket.compactAt = std::max<std::size_t>(kCompactAtLeast, bucket.trains.size() * 2);
+        AddTrains();
+    }
+
+    void AddTrains() {
+        SortUnique(blockTrains);
+        for (std::size_t at = 0; at < blockTrains.size();) {
+            const std::uint32_t month = blockTrains[at].first;
+            std::size_t end = at;
+            while (end < blockTrains.size() && blockTrains[end].first == month) ++end;
+            MonthTrains& into = run->trains[month];
+            std::lock_guard lock(into.mutex);
+            merged.resize(into.trains.size() + (end - at));
+            auto out = merged.begin();
+            auto a = into.trains.begin();
+            for (std::size_t b = at; b < end; ++b) {
+                const std::uint64_t train = blockTrains[b].second;
+                while (a != into.trains.end() && *a < train) *out++ = *a++;
+                if (a != into.trains.end() && *a == train) ++a;
+                *out++ = train;
+            }
+            out = std::copy(a, into.trains.end(), out);
+            // Copied, so a month holds no more room than its trains take.
+            into.trains.assign(merged.begin(), out);
+            at = end;
         }
+        blockTrains.clear();
+    }
+
+    std::uint64_t PlaceHash(std::uint32_t place, std::string_view raw) {
+        if (placeHashes.size() <= place) placeHashes.resize(place + 1, 0);
+        std::uint64_t& hash = placeHashes[place];
+        if (hash == 0) hash = std::hash<std::string_view>()(RawPlaceName(raw)) | 1;
+        return hash;
     }
 
     void AddLine(std::string_view line, LineRef where) {
@@ -288,11 +440,13 @@ struct Tally {
         if (!lastDay || day > *lastDay) lastDay = day;
         const std::uint32_t month = months.Id(MonthIndex(sighting.date), run->months);
         Bump(monthLines, month);
-        const std::uint32_t place = places.Id(line.substr(kPlaceStart, kPlaceWidth), run->places);
+        const std::string_view rawPlace = line.substr(kPlaceStart, kPlaceWidth);
+        const std::uint32_t place = places.Id(rawPlace, run->places);
         if (!sighting.trainSymbol.empty()) {
-            const TrainKey train{day, place, std::hash<std::string_view>()(sighting.trainSymbol)};
-            auto& bucket = trains[static_cast<std::size_t>(day) % kTrainBuckets].trains;
-            if (bucket.empty() || bucket.back() != train) bucket.push_back(train);
+            const std::pair train(static_cast<std::uint32_t>(MonthIndex(sighting.date) - kFirstMonthNumber),
+                                  TrainNumber(sighting.date.day, PlaceHash(place, rawPlace),
+                                              std::hash<std::string_view>()(sighting.trainSymbol)));
+            if (blockTrains.empty() || blockTrains.back() != train) blockTrains.push_back(train);
         }
         if (sighting.kind == SightingKind::kTrainOnly) {
             ++trainOnly;
@@ -310,9 +464,8 @@ struct Tally {
         keys[kByMonth] = month;
         for (int d = 0; d < kDimensions; ++d) Bump(sightings[d], keys[d]);
 
-        std::string name = UnitIdentity(unitColumn);
-        const std::size_t hash = std::hash<std::string_view>()(name);
-        pending.push_back({std::move(name), hash, {day, where.file, where.line}, line, keys});
+        const PackedUnit unit = PackUnit(unitColumn);
+        pending.push_back({unit, HashOf(unit), {day, where.file, where.line}, line, keys});
     }
 
     // The sightings of a block, handed to the units' shards a shard at a
@@ -343,8 +496,8 @@ struct Tally {
     }
 
     struct Pending {
-        std::string name;
-        std::size_t hash;
+        PackedUnit unit;
+        std::uint64_t hash;
         Order order;
         std::string_view line;  // in the block being read
         std::array<std::uint32_t, kDimensions> keys;
@@ -354,17 +507,20 @@ struct Tally {
     unsigned firstShard = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this) / 64 % kShards);
 
     static void AddToShard(const Pending& p, UnitShard& shard) {
-        const std::uint32_t unit = shard.names.Id(p.name, p.hash);
-        if (unit == shard.units.size()) shard.units.emplace_back();
+        bool added = false;
+        const std::uint32_t unit = shard.names.Id(p.unit, p.hash, added);
+        if (added) shard.units.emplace_back();
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
             state.first = p.order;
-            state.firstAt = shard.firstLines.size();
-            state.firstSize = p.line.size();
-            shard.firstLines.append(p.line);
+            shard.KeepFirst(state, p.line);
         }
         state.lastDay = std::max(state.lastDay, p.order.day);
-        for (int d = 0; d < kDimensions; ++d) shard.seenWith[d].Set(p.keys[d], unit);
+        for (int d = 0; d < kDimensions; ++d) {
+            if (state.lastKeys[d] == p.keys[d]) continue;
+            state.lastKeys[d] = p.keys[d];
+            shard.seenWith[d].Set(p.keys[d], unit);
+        }
     }
 };
 
@@ -555,23 +711,16 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     stats.byBuildYear = YearRows(dimensions[kByYear]);
     totals.places = static_cast<std::int64_t>(places.size());
 
-    // Each bucket of days on a thread of its own, the tallies' parts freed as
-    // they are taken, so the trains are never held twice.
-    std::vector<std::vector<TrainKey>> trains(kTrainBuckets);
-    RunEach(kTrainBuckets, parallel, [&](std::size_t b) {
-        auto& into = trains[b];
-        std::size_t compactAt = kCompactAtLeast;
-        for (Tally& tally : tallies) {
-            auto& part = tally.trains[b].trains;
-            for (const TrainKey& train : part) into.push_back({train.day, byPlace.into[train.place], train.symbol});
-            std::vector<TrainKey>().swap(part);
-            if (into.size() < compactAt) continue;
-            SortUnique(into);
-            compactAt = std::max(kCompactAtLeast, into.size() * 2);
-        }
-        SortUnique(into);
-    });
-    for (const auto& bucket : trains) totals.trains += static_cast<std::int64_t>(bucket.size());
+    // The months' trains were merged as the blocks were read.
+    std::vector<std::int64_t> monthTrains(byMonth.count, 0);
+    for (std::size_t m = 0; m < kMonthNumbers; ++m) {
+        auto& trains = run.trains[m].trains;
+        if (trains.empty()) continue;
+        monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
+            static_cast<std::int64_t>(trains.size());
+        totals.trains += static_cast<std::int64_t>(trains.size());
+        std::vector<std::uint64_t>().swap(trains);
+    }
 
     // Every unit's first sighting read again and kept: a slice of them, one
     // after another, per thread.
@@ -586,6 +735,10 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         for (std::uint32_t u = 0; u < run.shards[s].units.size(); ++u) order.push_back({run.shards[s].units[u].first, s, u});
     std::sort(order.begin(), order.end());
     totals.units = static_cast<std::int64_t>(order.size());
+    // The firsts' lines stay where the shards kept them.
+    std::array<std::shared_ptr<const std::string>, kShards> stores;
+    for (std::uint32_t s = 0; s < kShards; ++s)
+        stores[s] = std::make_shared<const std::string>(std::move(run.shards[s].firstLines));
     stats.firsts.resize(order.size());
     const std::size_t slices = parallel ? MergeThreads() : 1;
     RunEach(slices, parallel, [&](std::size_t slice) {
@@ -593,11 +746,13 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
             const UnitShard& shard = run.shards[order[i].shard];
             const UnitState& unit = shard.units[order[i].unit];
+            const auto& store = stores[order[i].shard];
+            const std::string_view line = std::string_view(*store).substr(unit.firstAt, unit.firstSize);
             SightingView first;
-            ReadSighting(std::string_view(shard.firstLines).substr(unit.firstAt, unit.firstSize), first);
+            ReadSighting(line, first);
             // Shown as its first sighting spells it.
-            stats.firsts[i] = {UnitName(first.marks, first.number), KeepSighting(first),
-                               {unit.first.file, unit.first.line}, unit.seen, DateOfDay(unit.lastDay)};
+            stats.firsts[i] = {UnitName(first.marks, first.number), line, store, {unit.first.file, unit.first.line},
+                               unit.seen, DateOfDay(unit.lastDay)};
         }
     });
 
@@ -606,13 +761,8 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     for (const Tally& tally : tallies)
         for (std::size_t key = 0; key < tally.monthLines.size(); ++key)
             monthLines[byMonth.into[key]] += tally.monthLines[key];
-    std::vector<std::int64_t> monthTrains(monthLines.size(), 0);
-    for (const auto& bucket : trains)
-        for (const TrainKey& train : bucket)
-            ++monthTrains[static_cast<std::size_t>(MonthIndex(DateOfDay(train.day)) - byMonth.base)];
     std::vector<std::int64_t> newUnits(monthLines.size(), 0);
-    for (const FirstSighting& first : stats.firsts)
-        ++newUnits[static_cast<std::size_t>(MonthIndex(first.sighting.date) - byMonth.base)];
+    for (const Ref& ref : order) ++newUnits[static_cast<std::size_t>(MonthIndex(DateOfDay(ref.first.day)) - byMonth.base)];
     for (std::size_t month = 0; month < monthLines.size(); ++month) {
         if (monthLines[month] == 0) continue;
         const std::int64_t sightings = month < months.sightings.size() ? months.sightings[month] : 0;
@@ -648,6 +798,12 @@ void SortHistory(std::vector<HistoryEntry>& history) {
 }
 
 }  // namespace
+
+SightingView FirstSighting::sighting() const {
+    SightingView read;
+    ReadSighting(line, read);
+    return read;
+}
 
 std::string PlaceName(std::string_view municipality, std::string_view state, std::string_view region) {
     std::string name;

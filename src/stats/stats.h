@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,10 +69,16 @@ struct CountRow {
 // in the list, then the earlier line.
 struct FirstSighting {
     std::string unit;  // UnitName of its marks and number
-    Sighting sighting;
+    // The first sighting's line as its file holds it, in store (shared by
+    // many firsts, so a hundred thousand units are not as many blocks).
+    std::string_view line;
+    std::shared_ptr<const std::string> store;
     LineRef where;
     std::int64_t timesSeen = 0;
     CivilDate lastSeen;
+    // The first sighting read from line (views into it). A sighting kept
+    // whole is some 400 bytes, its line about a hundred.
+    SightingView sighting() const;
 };
 
 struct Statistics {

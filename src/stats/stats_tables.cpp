@@ -73,16 +73,23 @@ TextTable CountTable(std::string_view keyTitle, const std::vector<CountRow>& row
     return table;
 }
 
+namespace {
+
+void FirstsRow(const FirstSighting& first, std::vector<std::string>& row) {
+    const SightingView s = first.sighting();
+    row = {first.unit,         IsoDate(s.date),           PlaceName(s.municipality, s.state, s.region),
+           std::string(s.trainSymbol), std::string(s.model), std::string(s.builder),
+           std::string(s.buildDate),   Number(first.timesSeen), IsoDate(first.lastSeen)};
+}
+
+}  // namespace
+
 TextTable FirstsTable(std::span<const FirstSighting> firsts) {
     TextTable table = Table({"Unit", "First Seen", "Place", "Train", "Model", "Builder", "Build Date", "Times Seen",
                              "Last Seen"},
                             {false, false, false, false, false, false, false, true, false});
-    for (const FirstSighting& first : firsts) {
-        const Sighting& s = first.sighting;
-        table.rows.push_back({first.unit, IsoDate(s.date), PlaceName(s.municipality, s.state, s.region),
-                              s.trainSymbol, s.model, s.builder, s.buildDate, Number(first.timesSeen),
-                              IsoDate(first.lastSeen)});
-    }
+    table.rows.resize(firsts.size());
+    for (std::size_t i = 0; i < firsts.size(); ++i) FirstsRow(firsts[i], table.rows[i]);
     return table;
 }
 
@@ -116,25 +123,42 @@ std::string TableCsv(const TextTable& table) {
     return csv;
 }
 
-std::string FirstsCsv(const std::vector<FirstSighting>& firsts) {
+bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write) {
     constexpr std::size_t kRowsPerSlice = 4096;
-    const std::size_t slices =
-        std::clamp<std::size_t>(firsts.size() / kRowsPerSlice, 1, std::max(1u, UsableProcessors()));
-    std::vector<std::string> rows(slices);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < slices; ++i)
-            threads.emplace_back([&, i] {
-                const std::span<const FirstSighting> slice(firsts.data() + firsts.size() * i / slices,
-                                                           firsts.data() + firsts.size() * (i + 1) / slices);
-                for (const auto& row : FirstsTable(slice).rows) AppendCp1252Row(row, rows[i]);
-            });
+    if (!write(CsvRow(FirstsTable({}).header))) return false;
+    const std::size_t slices = (firsts.size() + kRowsPerSlice - 1) / kRowsPerSlice;
+    const std::size_t threads = std::clamp<std::size_t>(slices, 1, std::max(1u, UsableProcessors()));
+    std::vector<std::string> texts(threads);
+    auto make = [&](std::size_t slice, std::string& text) {
+        text.clear();
+        // A row at a time: the whole table would be nine strings a unit.
+        std::vector<std::string> row;
+        const std::size_t end = std::min(firsts.size(), (slice + 1) * kRowsPerSlice);
+        for (std::size_t i = slice * kRowsPerSlice; i < end; ++i) {
+            FirstsRow(firsts[i], row);
+            AppendCp1252Row(row, text);
+        }
+    };
+    for (std::size_t first = 0; first < slices; first += threads) {
+        const std::size_t count = std::min(threads, slices - first);
+        if (count == 1) {
+            make(first, texts[0]);
+        } else {
+            std::vector<std::jthread> running;
+            for (std::size_t i = 0; i < count; ++i) running.emplace_back([&, i] { make(first + i, texts[i]); });
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (!write(texts[i])) return false;
     }
-    std::string csv = CsvRow(FirstsTable({}).header);
-    std::size_t size = csv.size();
-    for (const std::string& part : rows) size += part.size();
-    csv.reserve(size);
-    for (const std::string& part : rows) csv += part;
+    return true;
+}
+
+std::string FirstsCsv(const std::vector<FirstSighting>& firsts) {
+    std::string csv;
+    WriteFirstsCsv(firsts, [&csv](std::string_view part) {
+        csv += part;
+        return true;
+    });
     return csv;
 }
 

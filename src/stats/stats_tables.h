@@ -5,6 +5,7 @@
 // ISO form; blank keys shown as kBlankKey.
 #include <cstddef>
 #include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ struct TextTable {
 // Header row and rows, in UTF-8.
 std::string TableCsv(const TextTable& table);
 // The firsts as TableCsv(FirstsTable(firsts)) gives them, made a slice at a
-// time on several threads: a long logbook has a hundred thousand.
+// time on several threads (a long logbook has a hundred thousand) and handed
+// to write in order, a few slices at a time, so the whole text is never held.
+// False as soon as write returns false.
+bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write);
 std::string FirstsCsv(const std::vector<FirstSighting>& firsts);
 
 inline constexpr std::string_view kBlankKey = "(blank)";

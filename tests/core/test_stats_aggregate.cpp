@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "platform/line_blocks.h"
@@ -124,13 +125,13 @@ TEST_F(FewMonths, FirstsGoByDateNotByFileOrder) {
         SCOPED_TRACE(expected[i].unit);
         const FirstSighting& first = stats_.firsts[i];
         EXPECT_EQ(first.unit, expected[i].unit);
-        EXPECT_EQ(first.sighting.date, expected[i].date);
+        EXPECT_EQ(first.sighting().date, expected[i].date);
         EXPECT_EQ(first.where, expected[i].where);
         EXPECT_EQ(first.timesSeen, expected[i].timesSeen);
         EXPECT_EQ(first.lastSeen, expected[i].lastSeen);
     }
-    EXPECT_EQ(stats_.firsts[0].sighting.municipality, "Selkirk");
-    EXPECT_EQ(stats_.firsts[0].sighting.trainSymbol, "TV200");
+    EXPECT_EQ(stats_.firsts[0].sighting().municipality, "Selkirk");
+    EXPECT_EQ(stats_.firsts[0].sighting().trainSymbol, "TV200");
 }
 
 TEST_F(FewMonths, UnitHistoryListsEverySightingOldestFirst) {
@@ -236,6 +237,57 @@ TEST_F(StatsFilesOnDisk, ParallelRunGivesTheSameTablesAsOneThread) {
         EXPECT_EQ(AllTables(run.result), expected);
         EXPECT_EQ(lastDone, paths.size());
     }
+}
+
+// Files listed newest first: every unit's first sighting turns up again and
+// again, each time with extras longer or shorter than the line kept before,
+// and there are enough units that the kept lines are packed anew on the way.
+// The same train at one place on one day, in every file and in its own
+// block, is one train.
+TEST_F(StatsFilesOnDisk, FirstsAndTrainsDoNotDependOnTheOrderOfTheFiles) {
+    constexpr int kUnits = 4000;
+    constexpr int kMonths = 12;
+    std::vector<std::string> contents;  // oldest month first
+    std::vector<std::string> oldest(kUnits);
+    for (int month = 1; month <= kMonths; ++month) {
+        std::vector<std::string> lines;
+        for (int u = 0; u < kUnits; ++u) {
+            const test::Unit unit{"CR", std::to_string(1000 + u), "SD40-2", "EMD", "1977"};
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d/%02d/97", month, 1 + u % 28);
+            const std::string paint(static_cast<std::size_t>((u * 7 + month * 13) % 41), 'x');
+            lines.push_back(LocoLine(At(date, u / 28 % 2 ? "Selkirk" : "Altoona", "14:05", "TV200"), "01", unit, paint));
+            if (month == 1) oldest[u] = lines.back();
+        }
+        // The same day's train once more, far from the others of its day.
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/01/97", month);
+        lines.push_back(TrainLine(At(date, "Altoona", "14:05", "TV200")));
+        contents.push_back(test::FileOf(lines));
+    }
+    std::vector<std::string> newestFirst(contents.rbegin(), contents.rend());
+    const Statistics inOrder = Summarise(Views(contents));
+    const Statistics reversed = Summarise(Views(newestFirst));
+    ASSERT_EQ(reversed.firsts.size(), static_cast<std::size_t>(kUnits));
+    for (const FirstSighting& first : reversed.firsts) {
+        UnitKey key;
+        ASSERT_TRUE(ReadUnitKey(first.unit, key));
+        ASSERT_EQ(first.line, oldest[static_cast<std::size_t>(std::stoi(key.number) - 1000)]) << first.unit;
+        EXPECT_EQ(first.where.file, kMonths - 1u) << first.unit;
+    }
+    EXPECT_EQ(TableCsv(FirstsTable(reversed.firsts)), TableCsv(FirstsTable(inOrder.firsts)));
+    // Each day of a month: the train at Altoona, and at Selkirk.
+    EXPECT_EQ(reversed.totals.trains, kMonths * 28 * 2);
+    EXPECT_EQ(MonthTable(reversed.byMonth).rows, MonthTable(inOrder.byMonth).rows);
+
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < newestFirst.size(); ++i)
+        paths.push_back(folder.Write("REC" + std::to_string(i) + ".TXT", newestFirst[i]));
+    StatsOptions options;
+    options.threads = 4;
+    const auto run = SummariseFiles(paths, options);
+    ASSERT_TRUE(run.end.Complete());
+    EXPECT_EQ(AllTables(run.result), AllTables(reversed));
 }
 
 TEST_F(StatsFilesOnDisk, UnitHistoryOfFilesMatchesTheInMemoryOne) {

@@ -12,8 +12,6 @@ RosterLine Line(const char* initials, const char* from, const char* to, const ch
 
 FirstSighting Seen(const char* marks, const char* number) {
     FirstSighting unit;
-    unit.sighting.marks = marks;
-    unit.sighting.number = number;
     unit.unit = UnitName(marks, number);
     return unit;
 }

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(found != units.end(), "a unit no line holds: " + Show(first.unit));
         FUZZ_CHECK_EQ(first.timesSeen, found->second.seen, Show(first.unit));
         const auto& [year, month, day, file, line] = found->second.first;
-        FUZZ_CHECK_EQ(first.sighting.date.year * 10000 + first.sighting.date.month * 100 + first.sighting.date.day,
+        const CivilDate seen = first.sighting().date;
+        FUZZ_CHECK_EQ(seen.year * 10000 + seen.month * 100 + seen.day,
                       year * 10000 + month * 100 + day, "first seen on its oldest day: " + Show(first.unit));
         FUZZ_CHECK_EQ(first.where.file, file, Show(first.unit));
         FUZZ_CHECK_EQ(first.where.line, line, Show(first.unit));
