@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/csv.h"
 
+#include <algorithm>
+
 #include <csv.h>
 
 #include <cstdio>
@@ -158,11 +160,17 @@ void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
         const std::string_view cell = cells[i];
         const bool quoted = NeedsQuotes(cell);
         if (quoted) csv += '"';
-        for (char c : cell) {
-            if (c == '"') csv += '"';
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x80) csv += c;
-            else AppendUtf8(Cp1252ToUnicode(byte), csv);
+        // Most cells are plain ASCII without quotes: appended whole.
+        if (std::all_of(cell.begin(), cell.end(),
+                        [](char c) { return c != '"' && static_cast<unsigned char>(c) < 0x80; })) {
+            csv += cell;
+        } else {
+            for (char c : cell) {
+                if (c == '"') csv += '"';
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x80) csv += c;
+                else AppendUtf8(Cp1252ToUnicode(byte), csv);
+            }
         }
         if (quoted) csv += '"';
     }

@@ -60,6 +60,18 @@ bool IsReportTime(std::string_view text) {
 }
 
 std::string IsoDate(const CivilDate& date) {
+    // Written by hand where it can be: tables show a date for each of
+    // a hundred thousand units.
+    if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 &&
+        date.day <= 99) {
+        std::string text = "0000-00-00";
+        for (int i = 3, year = date.year; i >= 0; --i, year /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+        text[5] = static_cast<char>('0' + date.month / 10);
+        text[6] = static_cast<char>('0' + date.month % 10);
+        text[8] = static_cast<char>('0' + date.day / 10);
+        text[9] = static_cast<char>('0' + date.day % 10);
+        return text;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;

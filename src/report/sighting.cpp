@@ -156,19 +156,21 @@ std::string UnitName(std::string_view marks, std::string_view number) {
     return name;
 }
 
+void SplitUnmarkedNumber(std::string_view& marks, std::string_view& number) {
+    if (!marks.empty()) return;
+    const std::string_view typed = number;
+    const std::size_t digit = typed.find_first_of("0123456789");
+    if (digit != std::string_view::npos && digit > 0 &&
+        typed.find_first_not_of("0123456789", digit) == std::string_view::npos) {
+        marks = typed.substr(0, digit);
+        number = typed.substr(digit);
+    }
+}
+
 bool ReadUnitKey(std::string_view typed, UnitKey& key) {
     std::string_view marks, number;
-    typed = TrimBlanks(typed);
-    SplitLastWord(typed, marks, number);
-    // "CR6512" typed without its blank: letters, then the number.
-    if (marks.empty()) {
-        const std::size_t digit = typed.find_first_of("0123456789");
-        if (digit != std::string_view::npos && digit > 0 &&
-            typed.find_first_not_of("0123456789", digit) == std::string_view::npos) {
-            marks = typed.substr(0, digit);
-            number = typed.substr(digit);
-        }
-    }
+    SplitLastWord(TrimBlanks(typed), marks, number);
+    SplitUnmarkedNumber(marks, number);
     if (number.empty()) return false;
     key.marks = Cp1252Upper(marks);
     key.number = std::string(number);

@@ -81,6 +81,10 @@ struct UnitKey {
     bool operator==(const UnitKey&) const = default;
 };
 bool ReadUnitKey(std::string_view typed, UnitKey& key);
+// A unit split at its last blank (marks and number as ReadSighting reads
+// them): one without marks, typed as "CR6512", split into its letters and
+// number as ReadUnitKey splits it; marks not upper-cased.
+void SplitUnmarkedNumber(std::string_view& marks, std::string_view& number);
 
 // What makes two spellings one unit: its marks and number with letter case
 // and blanks not counted, so "cr 6512", "CR6512" and "CR  6512" are one

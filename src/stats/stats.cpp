@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <malloc.h>
 
 #include "platform/cp1252.h"
 #include "platform/processors.h"
@@ -167,6 +168,9 @@ std::uint64_t HashOf(const PackedUnit& unit) { return Mix(unit.low ^ Mix(unit.hi
 // holds the identities themselves: one cache line read per sighting.
 class UnitTable {
 public:
+    void Prefetch(std::uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     // The unit's number; added is set when it is new.
     std::uint32_t Id(const PackedUnit& unit, std::uint64_t hash, bool& added) {
         if ((count_ + 1) * 2 > slots_.size()) Grow();
@@ -276,6 +280,9 @@ struct SeenWith {
         if (row.size() <= unit / 64) row.resize(unit / 64 + 1, 0);
         row[unit / 64] |= std::uint64_t{1} << (unit % 64);
     }
+    void Prefetch(std::uint32_t key, std::uint32_t unit) const {
+        if (key < rows.size() && unit / 64 < rows[key].size()) __builtin_prefetch(&rows[key][unit / 64], 1);
+    }
 };
 
 constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
@@ -347,10 +354,57 @@ struct UnitShard {
     }
 };
 
-// The trains of one month, sorted, each once.
+// The trains of one month, in sorted runs of a block each: blocks seldom
+// share a train, so the runs are joined only when there are many of them,
+// and each run takes just the room of its trains.
 struct MonthTrains {
     std::mutex mutex;
-    std::vector<std::uint64_t> trains;
+    std::vector<std::vector<std::uint64_t>> runs;
+    static constexpr std::size_t kMostRuns = 64;
+
+    // Under the lock.
+    void Add(std::vector<std::uint64_t> run) {
+        runs.push_back(std::move(run));
+        if (runs.size() > kMostRuns) Join();
+    }
+    // The runs as one, each train once.
+    void Join() {
+        if (runs.size() < 2) return;
+        std::size_t total = 0;
+        for (const auto& run : runs) total += run.size();
+        std::vector<std::uint64_t> all;
+        all.reserve(total);
+        for (auto& run : runs) {
+            all.insert(all.end(), run.begin(), run.end());
+            std::vector<std::uint64_t>().swap(run);
+        }
+        SortUnique(all);
+        runs.assign(1, std::move(all));
+    }
+    // The distinct trains of the runs, merged by a heap of their heads.
+    std::size_t Count() const {
+        using Head = std::pair<std::uint64_t, std::uint32_t>;  // a train, its run
+        std::vector<Head> heads;
+        std::vector<std::size_t> next(runs.size(), 1);
+        for (std::uint32_t r = 0; r < runs.size(); ++r)
+            if (!runs[r].empty()) heads.push_back({runs[r][0], r});
+        std::make_heap(heads.begin(), heads.end(), std::greater<>());
+        std::size_t count = 0;
+        std::uint64_t last = 0;
+        while (!heads.empty()) {
+            std::pop_heap(heads.begin(), heads.end(), std::greater<>());
+            auto& [train, r] = heads.back();
+            if (count == 0 || train != last) ++count;
+            last = train;
+            if (next[r] < runs[r].size()) {
+                train = runs[r][next[r]++];
+                std::push_heap(heads.begin(), heads.end(), std::greater<>());
+            } else {
+                heads.pop_back();
+            }
+        }
+        return count;
+    }
 };
 
 struct SharedRun {
@@ -378,7 +432,6 @@ struct Tally {
     // The block's trains by month number; handed to the run's months at
     // the end of each block, so no thread holds more than a block's.
     std::vector<std::pair<std::uint32_t, std::uint64_t>> blockTrains;
-    std::vector<std::uint64_t> merged;
     // The hash of each raw place's name as the tables show it, by its key.
     std::vector<std::uint64_t> placeHashes;
     std::vector<LineRef> others;  // the first kOtherLinesKept
@@ -398,20 +451,11 @@ struct Tally {
             const std::uint32_t month = blockTrains[at].first;
             std::size_t end = at;
             while (end < blockTrains.size() && blockTrains[end].first == month) ++end;
+            std::vector<std::uint64_t> trains(end - at);
+            for (std::size_t i = at; i < end; ++i) trains[i - at] = blockTrains[i].second;
             MonthTrains& into = run->trains[month];
             std::lock_guard lock(into.mutex);
-            merged.resize(into.trains.size() + (end - at));
-            auto out = merged.begin();
-            auto a = into.trains.begin();
-            for (std::size_t b = at; b < end; ++b) {
-                const std::uint64_t train = blockTrains[b].second;
-                while (a != into.trains.end() && *a < train) *out++ = *a++;
-                if (a != into.trains.end() && *a == train) ++a;
-                *out++ = train;
-            }
-            out = std::copy(a, into.trains.end(), out);
-            // Copied, so a month holds no more room than its trains take.
-            into.trains.assign(merged.begin(), out);
+            into.Add(std::move(trains));
             at = end;
         }
         blockTrains.clear();
@@ -423,6 +467,16 @@ struct Tally {
         if (hash == 0) hash = std::hash<std::string_view>()(RawPlaceName(raw)) | 1;
         return hash;
     }
+
+    // UnitMarks of the sighting's unit, from the parts already read.
+    std::string_view MarksOf(const SightingView& sighting) {
+        std::string_view marks = sighting.marks, number = sighting.number;
+        SplitUnmarkedNumber(marks, number);
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            upperMarks[i] = static_cast<char>(Cp1252ToUpper(static_cast<unsigned char>(marks[i])));
+        return {upperMarks.data(), marks.size()};
+    }
+    std::array<char, kUnitWidth> upperMarks{};
 
     void AddLine(std::string_view line, LineRef where) {
         ++lines;
@@ -456,7 +510,7 @@ struct Tally {
         std::array<std::uint32_t, kDimensions> keys{};
         // One rule for what a unit is: "cr 6512", "CR6512" and "CR 6512" are one.
         const std::string_view unitColumn = line.substr(kUnitStart, kUnitWidth);
-        keys[kByMarks] = marks.Id(UnitMarks(unitColumn), run->marks);
+        keys[kByMarks] = marks.Id(MarksOf(sighting), run->marks);
         keys[kByModel] = models.Id(sighting.model, run->models);
         keys[kByBuilder] = builders.Id(sighting.builder, run->builders);
         keys[kByPlace] = place;
@@ -487,7 +541,7 @@ struct Tally {
                 UnitShard& shard = run->shards[s];
                 std::unique_lock lock(shard.mutex, std::defer_lock);
                 if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                for (std::uint32_t at = starts[s]; at < starts[s + 1]; ++at) AddToShard(pending[byShard[at]], shard);
+                AddToShard(std::span(byShard).subspan(starts[s], starts[s + 1] - starts[s]), shard);
                 done[s] = true;
             }
         }
@@ -501,15 +555,36 @@ struct Tally {
         Order order;
         std::string_view line;  // in the block being read
         std::array<std::uint32_t, kDimensions> keys;
+        std::uint32_t unitId = 0;  // in its shard
     };
     std::vector<Pending> pending;
     std::vector<std::uint32_t> byShard;
     unsigned firstShard = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this) / 64 % kShards);
 
-    static void AddToShard(const Pending& p, UnitShard& shard) {
-        bool added = false;
-        const std::uint32_t unit = shard.names.Id(p.unit, p.hash, added);
-        if (added) shard.units.emplace_back();
+    // The sightings of one shard, by their index in pending. The shard was
+    // last written on another processor, so what each sighting needs of it
+    // is asked for before it is used, a pass for each step, and the reads
+    // overlap rather than wait one after another.
+    void AddToShard(std::span<const std::uint32_t> sightings, UnitShard& shard) {
+        for (std::uint32_t i : sightings) shard.names.Prefetch(pending[i].hash);
+        for (std::uint32_t i : sightings) {
+            Pending& p = pending[i];
+            bool added = false;
+            p.unitId = shard.names.Id(p.unit, p.hash, added);
+            if (added) shard.units.emplace_back();
+        }
+        for (std::uint32_t i : sightings) {
+            const Pending& p = pending[i];
+            const auto* state = reinterpret_cast<const char*>(&shard.units[p.unitId]);
+            __builtin_prefetch(state, 1);
+            __builtin_prefetch(state + sizeof(UnitState) - 1, 1);
+            for (int d : {kByPlace, kByMonth}) shard.seenWith[d].Prefetch(p.keys[d], p.unitId);
+        }
+        for (std::uint32_t i : sightings) AddToUnit(pending[i], shard);
+    }
+
+    static void AddToUnit(const Pending& p, UnitShard& shard) {
+        const std::uint32_t unit = p.unitId;
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
             state.first = p.order;
@@ -711,17 +786,23 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     stats.byBuildYear = YearRows(dimensions[kByYear]);
     totals.places = static_cast<std::int64_t>(places.size());
 
-    // The months' trains were merged as the blocks were read.
+    // Each month's runs joined, a share of the months per thread.
     std::vector<std::int64_t> monthTrains(byMonth.count, 0);
-    for (std::size_t m = 0; m < kMonthNumbers; ++m) {
-        auto& trains = run.trains[m].trains;
-        if (trains.empty()) continue;
-        monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
-            static_cast<std::int64_t>(trains.size());
-        totals.trains += static_cast<std::int64_t>(trains.size());
-        std::vector<std::uint64_t>().swap(trains);
-    }
+    const std::size_t shares = parallel ? MergeThreads() : 1;
+    RunEach(shares, parallel, [&](std::size_t share) {
+        for (std::size_t m = share; m < kMonthNumbers; m += shares) {
+            MonthTrains& month = run.trains[m];
+            if (month.runs.empty()) continue;
+            monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
+                static_cast<std::int64_t>(month.Count());
+            std::vector<std::vector<std::uint64_t>>().swap(month.runs);
+        }
+    });
+    for (std::int64_t count : monthTrains) totals.trains += count;
 
+    // The bit rows and trains are freed by now; their pages go back before
+    // the firsts are made, so the run's peak is the larger of the two.
+    malloc_trim(0);
     // Every unit's first sighting read again and kept: a slice of them, one
     // after another, per thread.
     struct Ref {

@@ -75,11 +75,19 @@ TextTable CountTable(std::string_view keyTitle, const std::vector<CountRow>& row
 
 namespace {
 
+// Into row's strings, so a row made again and again reuses their room.
 void FirstsRow(const FirstSighting& first, std::vector<std::string>& row) {
     const SightingView s = first.sighting();
-    row = {first.unit,         IsoDate(s.date),           PlaceName(s.municipality, s.state, s.region),
-           std::string(s.trainSymbol), std::string(s.model), std::string(s.builder),
-           std::string(s.buildDate),   Number(first.timesSeen), IsoDate(first.lastSeen)};
+    row.resize(9);
+    row[0] = first.unit;
+    row[1] = IsoDate(s.date);
+    row[2] = PlaceName(s.municipality, s.state, s.region);
+    row[3] = s.trainSymbol;
+    row[4] = s.model;
+    row[5] = s.builder;
+    row[6] = s.buildDate;
+    row[7] = Number(first.timesSeen);
+    row[8] = IsoDate(first.lastSeen);
 }
 
 }  // namespace
@@ -124,17 +132,22 @@ std::string TableCsv(const TextTable& table) {
 }
 
 bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write) {
-    constexpr std::size_t kRowsPerSlice = 4096;
+    // A slice per thread, of at least a few thousand rows and at most so many
+    // that a round of slices holds a few megabytes.
+    constexpr std::size_t kFewestRows = 4096;
+    constexpr std::size_t kMostRows = 16384;
     if (!write(CsvRow(FirstsTable({}).header))) return false;
-    const std::size_t slices = (firsts.size() + kRowsPerSlice - 1) / kRowsPerSlice;
-    const std::size_t threads = std::clamp<std::size_t>(slices, 1, std::max(1u, UsableProcessors()));
+    const std::size_t processors = std::max(1u, UsableProcessors());
+    const std::size_t rowsPerSlice =
+        std::clamp<std::size_t>((firsts.size() + processors - 1) / processors, kFewestRows, kMostRows);
+    const std::size_t slices = (firsts.size() + rowsPerSlice - 1) / rowsPerSlice;
+    const std::size_t threads = std::clamp<std::size_t>(slices, 1, processors);
     std::vector<std::string> texts(threads);
     auto make = [&](std::size_t slice, std::string& text) {
-        text.clear();
         // A row at a time: the whole table would be nine strings a unit.
         std::vector<std::string> row;
-        const std::size_t end = std::min(firsts.size(), (slice + 1) * kRowsPerSlice);
-        for (std::size_t i = slice * kRowsPerSlice; i < end; ++i) {
+        const std::size_t end = std::min(firsts.size(), (slice + 1) * rowsPerSlice);
+        for (std::size_t i = slice * rowsPerSlice; i < end; ++i) {
             FirstsRow(firsts[i], row);
             AppendCp1252Row(row, text);
         }

@@ -290,6 +290,22 @@ TEST_F(StatsFilesOnDisk, FirstsAndTrainsDoNotDependOnTheOrderOfTheFiles) {
     EXPECT_EQ(AllTables(run.result), AllTables(reversed));
 }
 
+// A hundred files of one day: two trains seen in every file and one of
+// each file's own, so one month gathers more blocks than it keeps apart.
+TEST(Statistics, TrainsOfOneMonthInManyFilesAreCountedOnce) {
+    std::vector<std::string> files;
+    for (int file = 0; file < 100; ++file)
+        files.push_back(test::FileOf({
+            LocoLine(At("03/27/97", "Selkirk", "14:05", "TV200"), "01", kCr6512),
+            TrainLine(At("03/27/97", "Altoona", "15:00", "21Q")),
+            TrainLine(At("03/27/97", "Altoona", "16:00", ("X" + std::to_string(file)).c_str())),
+        }));
+    const Statistics stats = Summarise(Views(files));
+    EXPECT_EQ(stats.totals.trains, 102);
+    ASSERT_EQ(stats.byMonth.size(), 1u);
+    EXPECT_EQ(stats.byMonth[0].trains, 102);
+}
+
 TEST_F(StatsFilesOnDisk, UnitHistoryOfFilesMatchesTheInMemoryOne) {
     std::vector<std::string> contents;
     const auto paths = ManyFiles(contents);
