@@ -76,10 +76,14 @@ constexpr std::string_view kHelp =
 class StdoutSink : public ResultsSink {
 public:
     std::optional<FileError> Write(std::string_view bytes) override {
-        if (pending_.empty() && bytes.size() >= kBlock) return Out(bytes);
+        // Never more than a block held, in room taken once.
+        if (pending_.size() + bytes.size() > kBlock) {
+            if (auto error = Flush()) return error;
+        }
+        if (bytes.size() >= kBlock) return Out(bytes);
+        if (pending_.capacity() < kBlock) pending_.reserve(kBlock);
         pending_ += bytes;
-        if (pending_.size() < kBlock) return std::nullopt;
-        return Flush();
+        return std::nullopt;
     }
 
     std::optional<FileError> Flush() {

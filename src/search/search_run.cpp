@@ -33,6 +33,9 @@ constexpr std::size_t kMostWaiting = 1 << 20;
 // Unless fewer pieces than this wait: with pieces as large as a range the
 // writer would otherwise find the next one unfinished after each write.
 constexpr std::size_t kFewestWaiting = 8;
+// Nor more pieces than this, however small: over many small files without
+// a match each piece is only its header, and a piece costs more than its bytes.
+constexpr std::size_t kMostWaitingPieces = 2048;
 
 // The failure texts; the file and its reason go between them.
 constexpr std::string_view kCannotReadSearched = "Cannot read the file to search:";
@@ -329,7 +332,10 @@ private:
         writerWaitsFor_.store(nullptr);
     }
 
-    bool Room() const { return waiting_.load() <= kMostWaiting || waitingPieces_.load() < kFewestWaiting; }
+    bool Room() const {
+        const std::size_t pieces = waitingPieces_.load();
+        return (waiting_.load() <= kMostWaiting && pieces < kMostWaitingPieces) || pieces < kFewestWaiting;
+    }
 
     // Waits while too much output waits for the writer, unless the writer
     // has come to a file whose ranges are still to be taken.
@@ -386,7 +392,7 @@ private:
     void Taken(std::size_t size) {
         const std::size_t bytes = waiting_.fetch_sub(size) - size;
         const std::size_t pieces = waitingPieces_.fetch_sub(1) - 1;
-        if (bytes <= kMostWaiting / 2 || pieces < kFewestWaiting / 2) TellRoom();
+        if ((bytes <= kMostWaiting / 2 && pieces <= kMostWaitingPieces / 2) || pieces < kFewestWaiting / 2) TellRoom();
     }
 
     // Writes one piece; false when the run stops there. A piece of a file

@@ -271,18 +271,49 @@ int NumberOfKey(const std::string& key) {
     return number;
 }
 
-// Which units were seen with which key, a row of bits over the units per key.
-struct SeenWith {
-    std::vector<std::vector<std::uint64_t>> rows;
+// Which units were seen with which key: a row of bits over the shard's
+// units per key, the rows side by side in one block (a block per shard and
+// column rather than one per key, and a bit found in one step).
+class SeenWith {
+public:
     void Set(std::uint32_t key, std::uint32_t unit) {
-        if (rows.size() <= key) rows.resize(key + 1);
-        auto& row = rows[key];
-        if (row.size() <= unit / 64) row.resize(unit / 64 + 1, 0);
-        row[unit / 64] |= std::uint64_t{1} << (unit % 64);
+        const std::size_t word = unit / 64;
+        if (word >= stride_) Widen(word + 1);
+        if (key >= keys_) {
+            const std::size_t size = (static_cast<std::size_t>(key) + 1) * stride_;
+            // Grown by a quarter at a time, not doubled.
+            if (size > bits_.capacity()) bits_.reserve(std::max(size, bits_.capacity() + bits_.capacity() / 4));
+            bits_.resize(size, 0);
+            keys_ = key + 1;
+        }
+        bits_[key * stride_ + word] |= std::uint64_t{1} << (unit % 64);
     }
     void Prefetch(std::uint32_t key, std::uint32_t unit) const {
-        if (key < rows.size() && unit / 64 < rows[key].size()) __builtin_prefetch(&rows[key][unit / 64], 1);
+        if (key < keys_ && unit / 64 < stride_) __builtin_prefetch(&bits_[key * stride_ + unit / 64], 1);
     }
+    std::span<const std::uint64_t> Row(std::uint32_t key) const {
+        if (key >= keys_) return {};
+        return {bits_.data() + key * stride_, stride_};
+    }
+    void Clear() {
+        std::vector<std::uint64_t>().swap(bits_);
+        keys_ = stride_ = 0;
+    }
+
+private:
+    // Rows of at least words, an eighth wider than before.
+    void Widen(std::size_t words) {
+        const std::size_t stride = std::max(words, stride_ + stride_ / 8 + 1);
+        std::vector<std::uint64_t> bits(keys_ * stride, 0);
+        for (std::size_t key = 0; key < keys_; ++key)
+            std::copy_n(bits_.begin() + static_cast<std::ptrdiff_t>(key * stride_), stride_,
+                        bits.begin() + static_cast<std::ptrdiff_t>(key * stride));
+        bits_ = std::move(bits);
+        stride_ = stride;
+    }
+    std::vector<std::uint64_t> bits_;
+    std::size_t keys_ = 0;
+    std::size_t stride_ = 0;  // words per row
 };
 
 constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
@@ -571,7 +602,12 @@ struct Tally {
             Pending& p = pending[i];
             bool added = false;
             p.unitId = shard.names.Id(p.unit, p.hash, added);
-            if (added) shard.units.emplace_back();
+            if (added) {
+                // Grown by a quarter, not doubled: a hundred thousand units.
+                auto& units = shard.units;
+                if (units.size() == units.capacity()) units.reserve(units.size() + units.size() / 4 + 16);
+                units.emplace_back();
+            }
         }
         for (std::uint32_t i : sightings) {
             const Pending& p = pending[i];
@@ -599,7 +635,7 @@ struct Tally {
     }
 };
 
-std::int64_t CountBits(const std::vector<std::uint64_t>& row) {
+std::int64_t CountBits(std::span<const std::uint64_t> row) {
     std::int64_t count = 0;
     for (std::uint64_t word : row) count += std::popcount(word);
     return count;
@@ -672,7 +708,7 @@ Dimension MergedDimension(const std::vector<Tally>& tallies, SharedRun& run, int
     });
     std::vector<std::uint64_t> merged;
     for (UnitShard& shard : run.shards) {
-        auto& rows = shard.seenWith[d].rows;
+        SeenWith& seen = shard.seenWith[d];
         for (std::size_t at = 0; at < keysByTarget.size();) {
             const std::uint32_t target = merge.into[keysByTarget[at]];
             std::size_t end = at + 1;
@@ -680,20 +716,19 @@ Dimension MergedDimension(const std::vector<Tally>& tallies, SharedRun& run, int
             const std::span<const std::uint32_t> keys(keysByTarget.data() + at, end - at);
             at = end;
             if (keys.size() == 1) {
-                if (keys[0] < rows.size()) dimension.units[target] += CountBits(rows[keys[0]]);
+                dimension.units[target] += CountBits(seen.Row(keys[0]));
                 continue;
             }
             // Keys merged into one: their rows joined before counting.
             merged.clear();
             for (std::uint32_t key : keys) {
-                if (key >= rows.size()) continue;
-                const auto& row = rows[key];
+                const auto row = seen.Row(key);
                 if (merged.size() < row.size()) merged.resize(row.size(), 0);
                 for (std::size_t w = 0; w < row.size(); ++w) merged[w] |= row[w];
             }
             dimension.units[target] += CountBits(merged);
         }
-        std::vector<std::vector<std::uint64_t>>().swap(rows);
+        seen.Clear();
     }
     return dimension;
 }

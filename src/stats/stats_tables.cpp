@@ -131,13 +131,14 @@ std::string TableCsv(const TextTable& table) {
     return csv;
 }
 
-bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write) {
+bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write,
+                    unsigned threadsAtMost) {
     // A slice per thread, of at least a few thousand rows and at most so many
     // that a round of slices holds a few megabytes.
-    constexpr std::size_t kFewestRows = 4096;
-    constexpr std::size_t kMostRows = 16384;
+    constexpr std::size_t kFewestRows = 2048;
+    constexpr std::size_t kMostRows = 4096;
     if (!write(CsvRow(FirstsTable({}).header))) return false;
-    const std::size_t processors = std::max(1u, UsableProcessors());
+    const std::size_t processors = threadsAtMost > 0 ? threadsAtMost : std::max(1u, UsableProcessors());
     const std::size_t rowsPerSlice =
         std::clamp<std::size_t>((firsts.size() + processors - 1) / processors, kFewestRows, kMostRows);
     const std::size_t slices = (firsts.size() + rowsPerSlice - 1) / rowsPerSlice;
@@ -145,6 +146,7 @@ bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::functio
     std::vector<std::string> texts(threads);
     auto make = [&](std::size_t slice, std::string& text) {
         // A row at a time: the whole table would be nine strings a unit.
+        text.clear();
         std::vector<std::string> row;
         const std::size_t end = std::min(firsts.size(), (slice + 1) * rowsPerSlice);
         for (std::size_t i = slice * rowsPerSlice; i < end; ++i) {

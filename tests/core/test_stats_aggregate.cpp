@@ -185,8 +185,17 @@ TEST(Statistics, ManyUnitsUnderFarApartYearsAreCountedAlike) {
     EXPECT_EQ(stats.byBuildYear, (std::vector<CountRow>{{"1000", 26 * (600 + 200), 26 * 600},
                                                         {"9999", 26 * (600 + 200), 26 * 600}}));
     EXPECT_EQ(stats.byModel, (std::vector<CountRow>{{"SD40-2", 26 * 1600, 26 * 1200}}));
-    // So many firsts are written as CSV a slice per thread, joined in order.
-    EXPECT_EQ(FirstsCsv(stats.firsts), TableCsv(FirstsTable(stats.firsts)));
+    // So many firsts are written as CSV a slice per thread, joined in order,
+    // in one round of slices or (on two threads) in several.
+    const std::string whole = TableCsv(FirstsTable(stats.firsts));
+    // (Compared whole, not printed: a mismatch is megabytes.)
+    EXPECT_TRUE(FirstsCsv(stats.firsts) == whole);
+    std::string inRounds;
+    EXPECT_TRUE(WriteFirstsCsv(stats.firsts, [&](std::string_view part) {
+        inRounds += part;
+        return true;
+    }, 2));
+    EXPECT_TRUE(inRounds == whole);
 }
 
 // Every table as one text, to compare whole runs.
