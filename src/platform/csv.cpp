@@ -157,24 +157,26 @@ void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) csv += ',';
-        const std::string_view cell = cells[i];
-        const bool quoted = NeedsQuotes(cell);
-        if (quoted) csv += '"';
-        // Most cells are plain ASCII without quotes: appended whole.
-        if (std::all_of(cell.begin(), cell.end(),
-                        [](char c) { return c != '"' && static_cast<unsigned char>(c) < 0x80; })) {
-            csv += cell;
-        } else {
-            for (char c : cell) {
-                if (c == '"') csv += '"';
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte < 0x80) csv += c;
-                else AppendUtf8(Cp1252ToUnicode(byte), csv);
-            }
-        }
-        if (quoted) csv += '"';
+        AppendCp1252Cell(cells[i], csv);
     }
     csv += kRowEnd;
+}
+
+void AppendCp1252Cell(std::string_view cell, std::string& csv) {
+    const bool quoted = NeedsQuotes(cell);
+    if (quoted) csv += '"';
+    // Most cells are plain ASCII without quotes: appended whole.
+    if (std::all_of(cell.begin(), cell.end(), [](char c) { return c != '"' && static_cast<unsigned char>(c) < 0x80; })) {
+        csv += cell;
+    } else {
+        for (char c : cell) {
+            if (c == '"') csv += '"';
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) csv += c;
+            else AppendUtf8(Cp1252ToUnicode(byte), csv);
+        }
+    }
+    if (quoted) csv += '"';
 }
 
 std::optional<CsvRows> ReadCsv(std::string_view bytes, std::string* reason) {

@@ -780,6 +780,27 @@ void RunEach(std::size_t count, bool parallel, const Work& work) {
     for (std::size_t i = 0; i < count; ++i) threads.emplace_back([&work, i] { work(i); });
 }
 
+// Sorted a slice per thread, the slices then merged in pairs, each pair on
+// a thread of its own.
+template <class T>
+void SortInSlices(std::vector<T>& items, std::size_t slices) {
+    if (slices < 2 || items.size() < 4096) {
+        std::sort(items.begin(), items.end());
+        return;
+    }
+    std::vector<std::size_t> bounds(slices + 1);
+    for (std::size_t i = 0; i <= slices; ++i) bounds[i] = items.size() * i / slices;
+    const auto at = [&](std::size_t slice) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(slice, slices)]); };
+    RunEach(slices, true, [&](std::size_t i) { std::sort(at(i), at(i + 1)); });
+    for (std::size_t width = 1; width < slices; width *= 2) {
+        const std::size_t pairs = (slices + 2 * width - 1) / (2 * width);
+        RunEach(pairs, true, [&](std::size_t p) {
+            const std::size_t first = p * 2 * width;
+            if (first + width < slices) std::inplace_merge(at(first), at(first + width), at(first + 2 * width));
+        });
+    }
+}
+
 Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files) {
     Statistics stats;
     Totals& totals = stats.totals;
@@ -849,7 +870,7 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::vector<Ref> order;
     for (std::uint32_t s = 0; s < kShards; ++s)
         for (std::uint32_t u = 0; u < run.shards[s].units.size(); ++u) order.push_back({run.shards[s].units[u].first, s, u});
-    std::sort(order.begin(), order.end());
+    SortInSlices(order, parallel ? MergeThreads() : 1);
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
     std::array<std::shared_ptr<const std::string>, kShards> stores;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 #include "platform/line_blocks.h"
 #include "platform/line_scan.h"
@@ -250,11 +251,12 @@ TEST_F(StatsFilesOnDisk, ParallelRunGivesTheSameTablesAsOneThread) {
 
 // Files listed newest first: every unit's first sighting turns up again and
 // again, each time with extras longer or shorter than the line kept before,
-// and there are enough units that the kept lines are packed anew on the way.
-// The same train at one place on one day, in every file and in its own
-// block, is one train.
+// and there are enough units that the kept lines are packed anew on the way
+// (and enough lines that the end of the run is shared by threads). The same
+// train at one place on one day, in every file and in its own block, is one
+// train.
 TEST_F(StatsFilesOnDisk, FirstsAndTrainsDoNotDependOnTheOrderOfTheFiles) {
-    constexpr int kUnits = 4000;
+    constexpr int kUnits = 6000;
     constexpr int kMonths = 12;
     std::vector<std::string> contents;  // oldest month first
     std::vector<std::string> oldest(kUnits);
@@ -284,9 +286,17 @@ TEST_F(StatsFilesOnDisk, FirstsAndTrainsDoNotDependOnTheOrderOfTheFiles) {
         ASSERT_EQ(first.line, oldest[static_cast<std::size_t>(std::stoi(key.number) - 1000)]) << first.unit;
         EXPECT_EQ(first.where.file, kMonths - 1u) << first.unit;
     }
-    EXPECT_EQ(TableCsv(FirstsTable(reversed.firsts)), TableCsv(FirstsTable(inOrder.firsts)));
+    EXPECT_TRUE(TableCsv(FirstsTable(reversed.firsts)) == TableCsv(FirstsTable(inOrder.firsts)));
+    // Oldest first: by date, then file, then line.
+    const auto key = [](const FirstSighting& first) {
+        const CivilDate date = first.sighting().date;
+        return std::tuple(date.year, date.month, date.day, first.where.file, first.where.line);
+    };
+    for (std::size_t i = 1; i < inOrder.firsts.size(); ++i)
+        ASSERT_LT(key(inOrder.firsts[i - 1]), key(inOrder.firsts[i])) << i;
     // Each day of a month: the train at Altoona, and at Selkirk.
     EXPECT_EQ(reversed.totals.trains, kMonths * 28 * 2);
+    ASSERT_GE(reversed.totals.lines, 1 << 16);
     EXPECT_EQ(MonthTable(reversed.byMonth).rows, MonthTable(inOrder.byMonth).rows);
 
     std::vector<fs::path> paths;
