@@ -98,7 +98,7 @@ private:
         return FileError{"standard output", std::generic_category().message(errno)};
     }
 
-    static constexpr std::size_t kBlock = 1 << 20;
+    static constexpr std::size_t kBlock = 256 << 10;
     std::string pending_;
 };
 

@@ -29,7 +29,7 @@ constexpr std::size_t kRangeBytes = 512 << 10;
 // Finished sections waiting for the writer; past this the threads wait for
 // it before taking more work, so memory stays bounded when the output is as
 // large as the files (a term in every line) and the writer falls behind.
-constexpr std::size_t kMostWaiting = 1 << 20;
+constexpr std::size_t kMostWaiting = 512 << 10;
 // Unless fewer pieces than this wait: with pieces as large as a range the
 // writer would otherwise find the next one unfinished after each write.
 constexpr std::size_t kFewestWaiting = 8;
