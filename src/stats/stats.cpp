@@ -322,8 +322,8 @@ struct UnitState {
     std::int64_t seen = 0;
     Order first;
     std::size_t firstAt = 0;  // the first sighting's line in its shard's lines
-    std::uint32_t firstSize = 0;
-    std::uint32_t firstRoom = 0;  // the bytes kept for it there
+    std::size_t firstSize = 0;
+    std::size_t firstRoom = 0;  // the bytes kept for it there
     int lastDay = 0;
     // The keys of its last sighting: most units are seen again with the
     // same model, builder and railroad, so their bits are set once.
@@ -351,7 +351,7 @@ struct UnitShard {
     void KeepFirst(UnitState& unit, std::string_view line) {
         if (line.size() <= unit.firstRoom) {
             std::memcpy(firstLines.data() + unit.firstAt, line.data(), line.size());
-            unit.firstSize = static_cast<std::uint32_t>(line.size());
+            unit.firstSize = line.size();
             return;
         }
         // Room to spare, as the extras of a unit's sightings differ in length.
@@ -365,8 +365,8 @@ struct UnitShard {
                 firstLines.reserve(firstLines.size() + room + firstLines.size() / 4);
         }
         unit.firstAt = firstLines.size();
-        unit.firstSize = static_cast<std::uint32_t>(line.size());
-        unit.firstRoom = static_cast<std::uint32_t>(room);
+        unit.firstSize = line.size();
+        unit.firstRoom = room;
         firstLines.append(line);
         firstLines.resize(firstLines.size() + room - line.size());
         firstLinesKept += room;
@@ -484,7 +484,7 @@ struct Tally {
             while (end < blockTrains.size() && blockTrains[end].first == month) ++end;
             std::vector<std::uint64_t> trains(end - at);
             for (std::size_t i = at; i < end; ++i) trains[i - at] = blockTrains[i].second;
-            MonthTrains& into = run->trains[month];
+            MonthTrains& into = run->trains.at(month);
             std::lock_guard lock(into.mutex);
             into.Add(std::move(trains));
             at = end;
