@@ -105,7 +105,7 @@ private:
 struct SearchArgs {
     Query query;
     std::string results;  // empty: standard output
-    std::vector<fs::path> files;
+    std::vector<std::string> files;  // as open(2) takes them
     // grep's forms in place of the sections.
     bool lineNumbers = false;
     bool withFileName = false;
@@ -216,7 +216,7 @@ int ReportFailure(const SearchFailure& failure, const std::string& results) {
 // are read a batch at a time, so memory stays bounded however many there are.
 // given: the names as typed, in the order of parsed.files (standard input's
 // copy is named "-" as it was given).
-int RunGrepForm(const SearchArgs& parsed, const std::vector<fs::path>& given) {
+int RunGrepForm(const SearchArgs& parsed, const std::vector<std::string>& given) {
     constexpr std::size_t kFilesPerBatch = 64;
     const bool names = parsed.withFileName || parsed.files.size() > 1;
     StdoutSink sink;
@@ -235,7 +235,7 @@ int RunGrepForm(const SearchArgs& parsed, const std::vector<fs::path>& given) {
                 unreadable = true;
                 continue;
             }
-            const std::string prefix = names ? given[first + i].string() + ":" : std::string();
+            const std::string prefix = names ? given[first + i] + ":" : std::string();
             out.clear();
             if (parsed.count) {
                 out += prefix + std::to_string(file.hitCount) + "\n";
@@ -258,7 +258,7 @@ int RunGrepForm(const SearchArgs& parsed, const std::vector<fs::path>& given) {
 // The report files under folder, as -r takes them, appended to out; a
 // folder met again through a link is not read twice. False (after saying
 // why) for a folder, or a folder under it, that cannot be read.
-bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::vector<fs::path>& out,
+bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::vector<std::string>& out,
                          std::set<std::pair<dev_t, ino_t>>& seen) {
     if (!seen.insert({info.st_dev, info.st_ino}).second) return true;
     std::error_code ec;
@@ -269,7 +269,7 @@ bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::v
     static const std::vector<std::string> kReportFiles{"*.TXT"};
     const std::string results = Cp1252Upper(kResultsFileName);
     for (const std::string& name : ListFiles(folder, kReportFiles))
-        if (Cp1252Upper(name) != results) out.push_back(folder / name);
+        if (Cp1252Upper(name) != results) out.push_back((folder / name).native());
     for (const std::string& name : ListFolders(folder)) {
         const fs::path sub = folder / name;
         struct stat subInfo {};
@@ -280,12 +280,12 @@ bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::v
 
 // With -r, each folder named replaced by the report files under it; false
 // (after saying why) for a folder that cannot be read.
-bool ExpandFolders(std::vector<fs::path>& files) {
-    std::vector<fs::path> expanded;
+bool ExpandFolders(std::vector<std::string>& files) {
+    std::vector<std::string> expanded;
     std::set<std::pair<dev_t, ino_t>> seen;
-    for (fs::path& file : files) {
+    for (std::string& file : files) {
         struct stat info {};
-        if (IsStandardStream(file.native()) || ::stat(file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (IsStandardStream(file) || ::stat(file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             expanded.push_back(std::move(file));
             continue;
         }
@@ -312,21 +312,21 @@ int RunSearch(const Args& args) {
     }
     if (parsed.recursive && !ExpandFolders(parsed.files)) return kExitTrouble;
     // The names as typed are needed only by grep's forms.
-    std::vector<fs::path> given;
+    std::vector<std::string> given;
     if (parsed.grepForm()) given = parsed.files;
-    auto inputs = InputFiles::Open(kCommand, std::move(parsed.files));
+    auto inputs = InputFiles::OpenNames(kCommand, std::move(parsed.files));
     if (!inputs) return kExitTrouble;
-    parsed.files = inputs->TakePaths();
+    parsed.files = inputs->TakeNames();
     if (parsed.grepForm()) return RunGrepForm(parsed, given);
     if (!parsed.results.empty()) {
-        if (auto failure = SearchToFile(parsed.query, parsed.files, parsed.results))
+        if (auto failure = SearchFileNamesToFile(parsed.query, parsed.files, parsed.results))
             return ReportFailure(*failure, parsed.results);
         return kExitRan;
     }
     StdoutSink sink;
     // The sections before a file that stopped the run go out before the
     // message that names it.
-    auto failure = SearchFiles(parsed.query, parsed.files, sink);
+    auto failure = SearchFileNames(parsed.query, parsed.files, sink);
     auto flushed = sink.Flush();
     if (!failure && flushed) failure = SearchFailure{SearchFailure::Kind::kResultsFile, std::move(*flushed)};
     if (failure) return ReportFailure(*failure, {});

@@ -55,6 +55,27 @@ std::optional<std::string> CopyStandardInput(const std::filesystem::path& file) 
 
 }  // namespace
 
+std::optional<std::filesystem::path> InputFiles::SpoolStandardInput(std::string_view command) {
+    if (!spoolFolder_.empty()) {
+        UsageError(command, "standard input ('-') can be read only once");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "orvanta-cli-stdin.XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) {
+        ReportError(command, "cannot read standard input: no temporary folder: " +
+                                 std::generic_category().message(ec ? ec.value() : errno));
+        return std::nullopt;
+    }
+    spoolFolder_ = folder;
+    std::filesystem::path copy = spoolFolder_ / std::string(kStandardStream);
+    if (auto failure = CopyStandardInput(copy)) {
+        ReportError(command, "cannot read standard input: " + *failure);
+        return std::nullopt;
+    }
+    return copy;
+}
+
 std::optional<InputFiles> InputFiles::Open(std::string_view command, std::vector<std::filesystem::path> names) {
     InputFiles files;
     files.paths_.reserve(names.size());
@@ -63,30 +84,27 @@ std::optional<InputFiles> InputFiles::Open(std::string_view command, std::vector
             files.paths_.push_back(std::move(name));
             continue;
         }
-        if (!files.spoolFolder_.empty()) {
-            UsageError(command, "standard input ('-') can be read only once");
-            return std::nullopt;
-        }
-        std::error_code ec;
-        std::string folder = (std::filesystem::temp_directory_path(ec) / "orvanta-cli-stdin.XXXXXX").string();
-        if (ec || !::mkdtemp(folder.data())) {
-            ReportError(command, "cannot read standard input: no temporary folder: " +
-                                     std::generic_category().message(ec ? ec.value() : errno));
-            return std::nullopt;
-        }
-        files.spoolFolder_ = folder;
-        const std::filesystem::path copy = files.spoolFolder_ / std::string(kStandardStream);
-        if (auto failure = CopyStandardInput(copy)) {
-            ReportError(command, "cannot read standard input: " + *failure);
-            return std::nullopt;
-        }
-        files.paths_.push_back(copy);
+        auto copy = files.SpoolStandardInput(command);
+        if (!copy) return std::nullopt;
+        files.paths_.push_back(std::move(*copy));
     }
     return files;
 }
 
+std::optional<InputFiles> InputFiles::OpenNames(std::string_view command, std::vector<std::string> names) {
+    InputFiles files;
+    for (std::string& name : names) {
+        if (!IsStandardStream(name)) continue;
+        auto copy = files.SpoolStandardInput(command);
+        if (!copy) return std::nullopt;
+        name = copy->native();
+    }
+    files.names_ = std::move(names);
+    return files;
+}
+
 InputFiles::InputFiles(InputFiles&& other) noexcept
-    : paths_(std::move(other.paths_)), spoolFolder_(std::move(other.spoolFolder_)) {
+    : paths_(std::move(other.paths_)), names_(std::move(other.names_)), spoolFolder_(std::move(other.spoolFolder_)) {
     other.spoolFolder_.clear();
 }
 

@@ -25,6 +25,9 @@ public:
     // Reports on standard error and returns nullopt when "-" is given twice
     // or standard input cannot be read.
     static std::optional<InputFiles> Open(std::string_view command, std::vector<std::filesystem::path> names);
+    // The same for names kept as strings (the search: tens of thousands of
+    // fs::path names hold three times the memory); TakeNames has them.
+    static std::optional<InputFiles> OpenNames(std::string_view command, std::vector<std::string> names);
     InputFiles(InputFiles&& other) noexcept;
     InputFiles& operator=(InputFiles&&) = delete;
     InputFiles(const InputFiles&) = delete;
@@ -35,10 +38,14 @@ public:
     // The same, moved out (tens of thousands of paths are costly to copy);
     // the copy of standard input stays until this is destroyed.
     std::vector<std::filesystem::path> TakePaths() { return std::move(paths_); }
+    std::vector<std::string> TakeNames() { return std::move(names_); }
 
 private:
     InputFiles() = default;
+    // The copy of standard input, made once; nullopt after saying why not.
+    std::optional<std::filesystem::path> SpoolStandardInput(std::string_view command);
     std::vector<std::filesystem::path> paths_;
+    std::vector<std::string> names_;
     std::filesystem::path spoolFolder_;  // empty when standard input was not named
 };
 

@@ -45,7 +45,13 @@ constexpr std::string_view kSearchStopped = "The search stopped; the results fil
 // strerror is not safe to call from several threads at once.
 std::string ErrnoReason(int err) { return std::generic_category().message(err); }
 
-FileError ErrnoError(const fs::path& file, int err) { return {file.string(), ErrnoReason(err)}; }
+FileError ErrnoError(std::string_view file, int err) { return {std::string(file), ErrnoReason(err)}; }
+
+// The name of a file without its folder, as fs::path::filename gives it.
+std::string_view FileNameOf(std::string_view file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string_view::npos ? file : file.substr(slash + 1);
+}
 
 SearchFailure SearchedFileFailure(FileError error) { return {SearchFailure::Kind::kSearchedFile, std::move(error)}; }
 SearchFailure ResultsFailure(FileError error) { return {SearchFailure::Kind::kResultsFile, std::move(error)}; }
@@ -54,7 +60,7 @@ SearchFailure ResultsFailure(FileError error) { return {SearchFailure::Kind::kRe
 struct Run {
     const QueryMatcher& matcher;
     const std::string& rendered;
-    const std::vector<fs::path>& files;
+    const std::vector<std::string>& files;
     std::size_t rangeBytes;
     std::size_t readBytes;
     // Where files that cannot be read go when the run is to go on past
@@ -70,7 +76,7 @@ struct OpenFile {
     ino_t inode = 0;
 };
 
-std::optional<FileError> OpenToSearch(const fs::path& file, OpenFile& open) {
+std::optional<FileError> OpenToSearch(const std::string& file, OpenFile& open) {
     open.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (open.fd < 0) return ErrnoError(file, errno);
     struct stat info {};
@@ -85,7 +91,7 @@ std::optional<FileError> OpenToSearch(const fs::path& file, OpenFile& open) {
 
 // A file opened again by a thread that searches a range of it: the same
 // file that was measured, else ESTALE (it was replaced meanwhile).
-int ReopenToSearch(const fs::path& file, const OpenFile& measured, int& fd) {
+int ReopenToSearch(const std::string& file, const OpenFile& measured, int& fd) {
     fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat info {};
@@ -123,7 +129,7 @@ std::optional<SearchFailure> SearchInOrder(const Run& run, ResultsSink& sink) {
             run.skipped->push_back(std::move(*error));
             continue;
         }
-        section = SectionHeader(file.filename().string(), run.rendered);
+        section = SectionHeader(FileNameOf(file), run.rendered);
         if (open.regular) reader.StartKnown(open.fd, open.size);
         else reader.Start(open.fd);
         const int err = SearchBlocks(run.matcher, reader, section, writeOut);
@@ -218,11 +224,11 @@ private:
         std::string out;
     };
 
-    int Search(Worker& worker, const fs::path& file, bool header, const OpenFile& open, std::uint64_t begin,
+    int Search(Worker& worker, const std::string& file, bool header, const OpenFile& open, std::uint64_t begin,
                std::uint64_t limit, Piece& piece) {
         if (worker.out.capacity() < kSinkDirect) TakeSpare(worker.out);
         worker.out.clear();
-        if (header) worker.out = SectionHeader(file.filename().string(), run_.rendered);
+        if (header) worker.out = SectionHeader(FileNameOf(file), run_.rendered);
         if (begin == 0 && limit == LineBlockReader::kToEnd && open.regular) worker.reader.StartKnown(open.fd, open.size);
         else worker.reader.Start(open.fd, begin, limit);
         const int err = SearchBlocks(run_.matcher, worker.reader, worker.out, [](std::string&) {});
@@ -234,7 +240,7 @@ private:
 
     void SearchFile(std::size_t index, Worker& worker) {
         Slot& slot = slots_[index];
-        const fs::path& file = run_.files[index];
+        const std::string& file = run_.files[index];
         OpenFile open;
         if (auto error = OpenToSearch(file, open)) {
             opening_.fetch_sub(1);
@@ -288,7 +294,7 @@ private:
         }
         Split& split = *slots_[index].split;
         Piece& piece = split.pieces[range];
-        const fs::path& file = run_.files[index];
+        const std::string& file = run_.files[index];
         const std::uint64_t begin = range * std::uint64_t{run_.rangeBytes};
         const bool last = range + 1 == split.pieces.size();
         OpenFile open = split.open;
@@ -474,7 +480,7 @@ private:
 
 // Threads for the run: at most one per piece of work, counted from the files'
 // sizes when there are fewer files than threads.
-unsigned ThreadCount(const SearchOptions& options, const std::vector<fs::path>& files, std::size_t rangeBytes) {
+unsigned ThreadCount(const SearchOptions& options, const std::vector<std::string>& files, std::size_t rangeBytes) {
     unsigned threads = options.threads;
     if (threads == 0) threads = std::clamp(UsableProcessors(), 1u, kMostThreads);
     if (files.size() >= threads) return threads;
@@ -509,7 +515,7 @@ std::unique_ptr<AppendFileSink> AppendFileSink::Open(const fs::path& file, FileE
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
-        if (error) *error = ErrnoError(file, errno);
+        if (error) *error = ErrnoError(file.native(), errno);
         if (fd >= 0) ::close(fd);
         return nullptr;
     }
@@ -536,7 +542,7 @@ std::optional<FileError> AppendFileSink::Write(std::string_view bytes) {
 }
 
 std::optional<FileError> AppendFileSink::WriteOut(std::string_view bytes) {
-    if (const int err = WriteAllBytes(fd_, bytes)) return ErrnoError(file_, err);
+    if (const int err = WriteAllBytes(fd_, bytes)) return ErrnoError(file_.native(), err);
     return std::nullopt;
 }
 
@@ -549,7 +555,7 @@ std::optional<FileError> AppendFileSink::Flush() {
 std::optional<FileError> AppendFileSink::Close() {
     if (fd_ < 0) return std::nullopt;
     auto error = Flush();
-    if (::close(fd_) != 0 && !error) error = ErrnoError(file_, errno);
+    if (::close(fd_) != 0 && !error) error = ErrnoError(file_.native(), errno);
     fd_ = -1;
     return error;
 }
@@ -577,8 +583,9 @@ std::string SearchFailureMessage(const SearchFailure& failure) {
     return message;
 }
 
-std::optional<SearchFailure> SearchFiles(const Query& query, const std::vector<fs::path>& files, ResultsSink& sink,
-                                         const SearchOptions& options, std::vector<FileError>* skipped) {
+std::optional<SearchFailure> SearchFileNames(const Query& query, const std::vector<std::string>& files,
+                                             ResultsSink& sink, const SearchOptions& options,
+                                             std::vector<FileError>* skipped) {
     if (files.empty()) return std::nullopt;
     const QueryMatcher matcher(query);
     const std::string rendered = RenderQuery(query);
@@ -589,11 +596,11 @@ std::optional<SearchFailure> SearchFiles(const Query& query, const std::vector<f
     return ParallelSearch(run, sink).Go(threads);
 }
 
-std::optional<SearchFailure> SearchToFile(const Query& query, const std::vector<fs::path>& files,
-                                          const fs::path& resultsFile, const SearchOptions& options,
-                                          std::vector<FileError>* skipped) {
+std::optional<SearchFailure> SearchFileNamesToFile(const Query& query, const std::vector<std::string>& files,
+                                                   const fs::path& resultsFile, const SearchOptions& options,
+                                                   std::vector<FileError>* skipped) {
     // Read while it grows, it would fill itself with its own lines.
-    for (const fs::path& file : files)
+    for (const std::string& file : files)
         if (SameRegularFile(file, resultsFile))
             return ResultsFailure({resultsFile.string(), std::string(kResultsAmongSearched)});
     FileError error;
@@ -601,12 +608,34 @@ std::optional<SearchFailure> SearchToFile(const Query& query, const std::vector<
     if (!sink) return ResultsFailure(std::move(error));
     auto staged = StagedResults::Open(resultsFile, &error);
     if (!staged) return ResultsFailure(std::move(error));
-    auto failure = SearchFiles(query, files, *staged, options, skipped);
+    auto failure = SearchFileNames(query, files, *staged, options, skipped);
     if (!failure) {
         if (auto appending = staged->AppendTo(*sink)) failure = ResultsFailure(std::move(*appending));
     }
     if (failure) sink->Rollback();
     return failure;
+}
+
+namespace {
+
+std::vector<std::string> FileNames(const std::vector<fs::path>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const fs::path& file : files) names.push_back(file.native());
+    return names;
+}
+
+}  // namespace
+
+std::optional<SearchFailure> SearchFiles(const Query& query, const std::vector<fs::path>& files, ResultsSink& sink,
+                                         const SearchOptions& options, std::vector<FileError>* skipped) {
+    return SearchFileNames(query, FileNames(files), sink, options, skipped);
+}
+
+std::optional<SearchFailure> SearchToFile(const Query& query, const std::vector<fs::path>& files,
+                                          const fs::path& resultsFile, const SearchOptions& options,
+                                          std::vector<FileError>* skipped) {
+    return SearchFileNamesToFile(query, FileNames(files), resultsFile, options, skipped);
 }
 
 }  // namespace orvanta

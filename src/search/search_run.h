@@ -120,4 +120,13 @@ std::optional<SearchFailure> SearchToFile(const Query& query, const std::vector<
                                           const fs::path& resultsFile, const SearchOptions& options = {},
                                           std::vector<FileError>* skipped = nullptr);
 
+// The same two with the files named as open(2) takes them: tens of
+// thousands of fs::path names hold three times the memory.
+std::optional<SearchFailure> SearchFileNames(const Query& query, const std::vector<std::string>& files,
+                                             ResultsSink& sink, const SearchOptions& options = {},
+                                             std::vector<FileError>* skipped = nullptr);
+std::optional<SearchFailure> SearchFileNamesToFile(const Query& query, const std::vector<std::string>& files,
+                                                   const fs::path& resultsFile, const SearchOptions& options = {},
+                                                   std::vector<FileError>* skipped = nullptr);
+
 }  // namespace orvanta
