@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The bench: orvanta-cli beside ripgrep (files listed, and the folder given),
-# GNU grep and a floor program (every file read whole on all processors and
+# The bench: orvanta-cli (files listed, and the folder given with -r) beside
+# ripgrep (the same two forms), GNU grep and a floor program (every file read whole on all processors and
 # scanned once with memchr), on logbooks of every shape; the statistics
 # beside awk counting sightings per model with one process per processor;
 # replace beside sed -i. Every output goes to a file on tmpfs, the commands
@@ -148,23 +148,27 @@ for shape in $SHAPES; do
     cd "$dir"
     mapfile -t FILES < <(find . -name 'REC*.TXT' | LC_ALL=C sort)
     say "search: ${TITLE[$shape]}   (load average before: $(load))"
-    printf '  %-12s %9s %9s %9s %9s %9s %9s   %6s %6s %5s\n' term orvanta rg-files rg-folder grep floor ov-4terms \
-        ov/rg ov/floor 4t/rg
+    printf '  %-12s %9s %9s %9s %9s %9s %9s %9s   %6s %6s %5s\n' term orvanta ov-folder rg-files rg-folder grep floor \
+        ov-4terms ov/rg ov/floor 4t/rg
     for term in "$TERM1" "$NONE" "$EVERY"; do
         ov() { "$OV" search "$term" "${FILES[@]}"; }
+        ovd() { "$OV" search "$term" -r .; }
         rgl() { rg -i -F --no-filename "$term" "${FILES[@]}"; }
         rgd() { rg -i -F --no-filename --no-ignore-parent "$term" .; }
         gr() { LC_ALL=C grep -i -F -h "$term" "${FILES[@]}"; }
         fl() { "$FLOOR" "${FILES[@]}"; }
         ov4() { "$OV" search "${QUERY4[@]}" "${FILES[@]}"; }
-        if [ "$term" = "$TERM1" ]; then rounds ov rgl rgd gr fl ov4; else rounds ov rgl rgd gr fl; MEDIAN[ov4]=; fi
+        if [ "$term" = "$TERM1" ]; then rounds ov ovd rgl rgd gr fl ov4; else rounds ov ovd rgl rgd gr fl; MEDIAN[ov4]=; fi
+        cmp -s "$OUT/ov.out" "$OUT/ovd.out" || fail "$shape '$term': the folder form wrote other sections than the files listed"
+        # Each tool's faster form against the other's; the floor reads a list.
         best_rg=$(lesser "${MEDIAN[rgl]}" "${MEDIAN[rgd]}")
+        best_ov=$(lesser "${MEDIAN[ov]}" "${MEDIAN[ovd]}")
         four="" four_ratio=""
         if [ -n "${MEDIAN[ov4]}" ]; then four=$(ms "${MEDIAN[ov4]}") four_ratio=$(ratio "${MEDIAN[ov4]}" "$best_rg"); fi
-        printf '  %-12s %9s %9s %9s %9s %9s %9s   %6s %6s %5s\n' "'$term'" "$(ms "${MEDIAN[ov]}")" "$(ms "${MEDIAN[rgl]}")" \
-            "$(ms "${MEDIAN[rgd]}")" "$(ms "${MEDIAN[gr]}")" "$(ms "${MEDIAN[fl]}")" "$four" \
-            "$(ratio "${MEDIAN[ov]}" "$best_rg")" "$(ratio "${MEDIAN[ov]}" "${MEDIAN[fl]}")" "$four_ratio"
-        summary+=("$shape '$term' ov/rg $(ratio "${MEDIAN[ov]}" "$best_rg") ov/floor $(ratio "${MEDIAN[ov]}" "${MEDIAN[fl]}")${four_ratio:+ 4t/rg $four_ratio}")
+        printf '  %-12s %9s %9s %9s %9s %9s %9s %9s   %6s %6s %5s\n' "'$term'" "$(ms "${MEDIAN[ov]}")" "$(ms "${MEDIAN[ovd]}")" \
+            "$(ms "${MEDIAN[rgl]}")" "$(ms "${MEDIAN[rgd]}")" "$(ms "${MEDIAN[gr]}")" "$(ms "${MEDIAN[fl]}")" "$four" \
+            "$(ratio "$best_ov" "$best_rg")" "$(ratio "${MEDIAN[ov]}" "${MEDIAN[fl]}")" "$four_ratio"
+        summary+=("$shape '$term' ov/rg $(ratio "$best_ov" "$best_rg") ov/floor $(ratio "${MEDIAN[ov]}" "${MEDIAN[fl]}")${four_ratio:+ 4t/rg $four_ratio}")
         if [ "$term" = "$TERM1" ]; then
             selected_lines "$OUT/ov.out" > "$OUT/ov.lines"
             rg -i -F --no-filename --sort path "$term" "${FILES[@]}" > "$OUT/rg.lines" || true
@@ -172,15 +176,17 @@ for shape in $SHAPES; do
             cmp -s "$OUT/ov.lines" "$OUT/gr.out" || fail "$shape: orvanta-cli and grep selected different lines"
         fi
     done
-    ovk=$(peak_kb "$OV" search "$TERM1" "${FILES[@]}") rgk=$(peak_kb rg -i -F --no-filename "$TERM1" "${FILES[@]}")
-    rgdk=$(peak_kb rg -i -F --no-filename --no-ignore-parent "$TERM1" .)
-    printf '  %-12s %9s %9s %9s %9s %9s %9s   %6s\n' "peak KB" "$ovk" "$rgk" "$rgdk" \
+    ovk=$(peak_kb "$OV" search "$TERM1" "${FILES[@]}") ovdk=$(peak_kb "$OV" search "$TERM1" -r .)
+    rgk=$(peak_kb rg -i -F --no-filename "$TERM1" "${FILES[@]}") rgdk=$(peak_kb rg -i -F --no-filename --no-ignore-parent "$TERM1" .)
+    printf '  %-12s %9s %9s %9s %9s %9s %9s %9s   %6s\n' "peak KB" "$ovk" "$ovdk" "$rgk" "$rgdk" \
         "$(peak_kb env LC_ALL=C grep -i -F -h "$TERM1" "${FILES[@]}")" "$(peak_kb "$FLOOR" "${FILES[@]}")" \
-        "$(peak_kb "$OV" search "${QUERY4[@]}" "${FILES[@]}")" "$(ratio "$ovk" "$(lesser "$rgk" "$rgdk")")"
-    ovk=$(peak_kb "$OV" search "$EVERY" "${FILES[@]}") rgk=$(peak_kb rg -i -F --no-filename "$EVERY" "${FILES[@]}")
-    rgdk=$(peak_kb rg -i -F --no-filename --no-ignore-parent "$EVERY" .)
-    printf '  %-12s %9s %9s %9s %29s   %6s\n' "peak KB '$EVERY'" "$ovk" "$rgk" "$rgdk" "" "$(ratio "$ovk" "$(lesser "$rgk" "$rgdk")")"
-    summary+=("$shape peak ov/rg $(ratio "$ovk" "$(lesser "$rgk" "$rgdk")") (every line)")
+        "$(peak_kb "$OV" search "${QUERY4[@]}" "${FILES[@]}")" "$(ratio "$(lesser "$ovk" "$ovdk")" "$(lesser "$rgk" "$rgdk")")"
+    summary+=("$shape peak ov/rg $(ratio "$(lesser "$ovk" "$ovdk")" "$(lesser "$rgk" "$rgdk")") (one term)")
+    ovk=$(peak_kb "$OV" search "$EVERY" "${FILES[@]}") ovdk=$(peak_kb "$OV" search "$EVERY" -r .)
+    rgk=$(peak_kb rg -i -F --no-filename "$EVERY" "${FILES[@]}") rgdk=$(peak_kb rg -i -F --no-filename --no-ignore-parent "$EVERY" .)
+    printf '  %-12s %9s %9s %9s %9s %29s   %6s\n' "peak KB '$EVERY'" "$ovk" "$ovdk" "$rgk" "$rgdk" "" \
+        "$(ratio "$(lesser "$ovk" "$ovdk")" "$(lesser "$rgk" "$rgdk")")"
+    summary+=("$shape peak ov/rg $(ratio "$(lesser "$ovk" "$ovdk")" "$(lesser "$rgk" "$rgdk")") (every line)")
     say "  (load average after: $(load))"
     say ""
     cd "$ROOT"

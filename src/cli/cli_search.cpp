@@ -7,13 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 #include <system_error>
 
 #include "cli/cli.h"
 #include "cli/cli_stdio.h"
 #include "platform/cp1252.h"
 #include "platform/file_lists.h"
+#include "platform/processors.h"
 #include "search/search_hits.h"
 #include "search/search_run.h"
 
@@ -255,41 +261,110 @@ int RunGrepForm(const SearchArgs& parsed, const std::vector<std::string>& given)
     return unreadable ? kExitTrouble : kExitRan;
 }
 
-// The report files under folder, as -r takes them, appended to out; a
-// folder met again through a link is not read twice. False (after saying
-// why) for a folder, or a folder under it, that cannot be read.
-bool AddReportFilesUnder(const fs::path& folder, const struct stat& info, std::vector<std::string>& out,
-                         std::set<std::pair<dev_t, ino_t>>& seen) {
-    if (!seen.insert({info.st_dev, info.st_ino}).second) return true;
+// What -r takes from one folder: its report files in the file list's order
+// and its subfolders (each with its device and inode), or why it cannot be
+// read.
+using FolderId = std::pair<dev_t, ino_t>;
+struct FolderListing {
+    std::string error;
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, FolderId>> folders;
+};
+
+FolderListing ListFolder(const fs::path& folder) {
+    FolderListing listing;
     std::error_code ec;
     if (fs::directory_iterator probe(folder, ec); ec) {
-        ReportError(kCommand, "cannot read " + folder.string() + ": " + ec.message());
-        return false;
+        listing.error = ec.message();
+        return listing;
     }
     static const std::vector<std::string> kReportFiles{"*.TXT"};
-    const std::string results = Cp1252Upper(kResultsFileName);
-    for (const std::string& name : ListFiles(folder, kReportFiles))
-        if (Cp1252Upper(name) != results) out.push_back((folder / name).native());
-    for (const std::string& name : ListFolders(folder)) {
-        const fs::path sub = folder / name;
-        struct stat subInfo {};
-        if (::stat(sub.c_str(), &subInfo) == 0 && !AddReportFilesUnder(sub, subInfo, out, seen)) return false;
+    static const std::string kResults = Cp1252Upper(kResultsFileName);
+    for (std::string& name : ListFiles(folder, kReportFiles))
+        if (Cp1252Upper(name) != kResults) listing.files.push_back(std::move(name));
+    for (std::string& name : ListFolders(folder)) {
+        struct stat info {};
+        if (::stat((folder / name).c_str(), &info) == 0) listing.folders.push_back({std::move(name), {info.st_dev, info.st_ino}});
     }
+    return listing;
+}
+
+// Every folder under roots listed once (by device and inode), folders on
+// several threads at a time: a logbook of many folders is listed in the time
+// of its largest.
+std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<fs::path, FolderId>>& roots) {
+    std::map<FolderId, FolderListing> listings;
+    std::vector<std::pair<fs::path, FolderId>> queue;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t busy = 0;
+    for (const auto& root : roots)
+        if (listings.try_emplace(root.second).second) queue.push_back(root);
+    auto work = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return !queue.empty() || busy == 0; });
+            if (queue.empty()) return;
+            const auto [folder, id] = std::move(queue.back());
+            queue.pop_back();
+            ++busy;
+            lock.unlock();
+            FolderListing listing = ListFolder(folder);
+            lock.lock();
+            for (const auto& [name, sub] : listing.folders)
+                if (listings.try_emplace(sub).second) queue.push_back({folder / name, sub});
+            listings[id] = std::move(listing);
+            --busy;
+            changed.notify_all();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 1; t < std::clamp(UsableProcessors(), 1u, 16u); ++t) threads.emplace_back(work);
+        work();
+    }
+    return listings;
+}
+
+// The report files under folder, as -r takes them, appended to out: each
+// folder's files, then its subfolders in turn; a folder met again through a
+// link is not read twice. False (after saying why) for a folder, or a folder
+// under it, that cannot be read.
+bool AddReportFilesUnder(const fs::path& folder, FolderId id, const std::map<FolderId, FolderListing>& listings,
+                         std::vector<std::string>& out, std::set<FolderId>& seen) {
+    if (!seen.insert(id).second) return true;
+    const FolderListing& listing = listings.at(id);
+    if (!listing.error.empty()) {
+        ReportError(kCommand, "cannot read " + folder.string() + ": " + listing.error);
+        return false;
+    }
+    for (const std::string& name : listing.files) out.push_back((folder / name).native());
+    for (const auto& [name, sub] : listing.folders)
+        if (!AddReportFilesUnder(folder / name, sub, listings, out, seen)) return false;
     return true;
 }
 
 // With -r, each folder named replaced by the report files under it; false
 // (after saying why) for a folder that cannot be read.
 bool ExpandFolders(std::vector<std::string>& files) {
-    std::vector<std::string> expanded;
-    std::set<std::pair<dev_t, ino_t>> seen;
-    for (std::string& file : files) {
+    std::vector<std::optional<FolderId>> folderOf(files.size());
+    std::vector<std::pair<fs::path, FolderId>> roots;
+    for (std::size_t i = 0; i < files.size(); ++i) {
         struct stat info {};
-        if (IsStandardStream(file) || ::stat(file.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            expanded.push_back(std::move(file));
+        if (IsStandardStream(files[i]) || ::stat(files[i].c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+        folderOf[i] = FolderId{info.st_dev, info.st_ino};
+        roots.push_back({files[i], *folderOf[i]});
+    }
+    if (roots.empty()) return true;
+    const auto listings = ListFoldersUnder(roots);
+    std::vector<std::string> expanded;
+    std::set<FolderId> seen;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!folderOf[i]) {
+            expanded.push_back(std::move(files[i]));
             continue;
         }
-        if (!AddReportFilesUnder(file, info, expanded, seen)) return false;
+        if (!AddReportFilesUnder(files[i], *folderOf[i], listings, expanded, seen)) return false;
     }
     files = std::move(expanded);
     return true;
