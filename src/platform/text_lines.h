@@ -25,14 +25,6 @@ std::string BoxToFileText(std::string_view text);
 
 // Text without its leading and trailing blanks (space characters only):
 // blanks inside a value belong to it ("CR 6512").
-// Inline: a report line's fields are trimmed a dozen at a time, millions of
-// lines a run.
-inline std::string_view TrimBlanks(std::string_view text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == ' ') ++first;
-    if (first == last) return {};
-    while (text[last - 1] == ' ') --last;
-    return text.substr(first, last - first);
-}
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace orvanta
