@@ -150,18 +150,9 @@ std::string CsvRow(const std::vector<std::string>& fields) {
     return row;
 }
 
-void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
-    if (LoneEmptyField(cells)) {
-        csv += CsvRow(cells);
-        return;
-    }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) csv += ',';
-        AppendCp1252Cell(cells[i], csv);
-    }
-    csv += kRowEnd;
-}
+namespace {
 
+// One cell, converted to UTF-8 and quoted where it must be.
 void AppendCp1252Cell(std::string_view cell, std::string& csv) {
     const bool quoted = NeedsQuotes(cell);
     if (quoted) csv += '"';
@@ -178,6 +169,21 @@ void AppendCp1252Cell(std::string_view cell, std::string& csv) {
     }
     if (quoted) csv += '"';
 }
+
+}  // namespace
+
+void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
+    if (LoneEmptyField(cells)) {
+        csv += CsvRow(cells);
+        return;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) csv += ',';
+        AppendCp1252Cell(cells[i], csv);
+    }
+    csv += kRowEnd;
+}
+
 
 std::optional<CsvRows> ReadCsv(std::string_view bytes, std::string* reason) {
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());

@@ -40,9 +40,6 @@ std::string CsvRow(const std::vector<std::string>& fields);
 // A row of Windows-1252 cells, converted to UTF-8 and quoted straight into
 // csv: the statistics export rows by the hundred thousand.
 void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv);
-// One such cell, for a row written a cell at a time: the caller puts the
-// commas and the row end (a row of one empty cell is written as "").
-void AppendCp1252Cell(std::string_view cell, std::string& csv);
 
 // The rows of a CSV text (UTF-8 or not: the bytes of each field as they
 // stand; a leading UTF-8 byte order mark is dropped). Rows keep their field

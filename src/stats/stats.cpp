@@ -142,8 +142,8 @@ std::uint64_t TrainNumber(int dayOfMonth, std::uint64_t placeHash, std::uint64_t
     return (static_cast<std::uint64_t>(dayOfMonth) << 59) | (Mix(placeHash ^ Mix(symbolHash)) >> 5);
 }
 
-// A unit's identity (UnitIdentity of its column: upper case, blanks
-// dropped; at most kUnitWidth bytes) in two words.
+// A unit's identity (UnitIdentity of its column, at most kUnitWidth
+// bytes) in two words.
 struct PackedUnit {
     std::uint64_t low = 0;
     std::uint64_t high = 0;  // the ninth byte, and the length from bit 8
@@ -152,10 +152,10 @@ struct PackedUnit {
 static_assert(kUnitWidth <= 9);
 
 PackedUnit PackUnit(std::string_view unitColumn) {
+    const std::string identity = UnitIdentity(unitColumn);
     unsigned char bytes[16] = {};
-    std::size_t size = 0;
-    for (char c : unitColumn)
-        if (c != ' ' && size < 9) bytes[size++] = Cp1252ToUpper(static_cast<unsigned char>(c));
+    const std::size_t size = std::min<std::size_t>(identity.size(), 9);
+    std::memcpy(bytes, identity.data(), size);
     PackedUnit unit;
     std::memcpy(&unit.low, bytes, 8);
     unit.high = bytes[8] | (static_cast<std::uint64_t>(size) << 8);
@@ -168,9 +168,6 @@ std::uint64_t HashOf(const PackedUnit& unit) { return Mix(unit.low ^ Mix(unit.hi
 // holds the identities themselves: one cache line read per sighting.
 class UnitTable {
 public:
-    void Prefetch(std::uint64_t hash) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-    }
     // The unit's number; added is set when it is new.
     std::uint32_t Id(const PackedUnit& unit, std::uint64_t hash, bool& added) {
         if ((count_ + 1) * 2 > slots_.size()) Grow();
@@ -287,9 +284,6 @@ public:
             keys_ = key + 1;
         }
         bits_[key * stride_ + word] |= std::uint64_t{1} << (unit % 64);
-    }
-    void Prefetch(std::uint32_t key, std::uint32_t unit) const {
-        if (key < keys_ && unit / 64 < stride_) __builtin_prefetch(&bits_[key * stride_ + unit / 64], 1);
     }
     std::span<const std::uint64_t> Row(std::uint32_t key) const {
         if (key >= keys_) return {};
@@ -572,7 +566,7 @@ struct Tally {
                 UnitShard& shard = run->shards[s];
                 std::unique_lock lock(shard.mutex, std::defer_lock);
                 if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                AddToShard(std::span(byShard).subspan(starts[s], starts[s + 1] - starts[s]), shard);
+                for (std::uint32_t at = starts[s]; at < starts[s + 1]; ++at) AddToShard(pending[byShard[at]], shard);
                 done[s] = true;
             }
         }
@@ -586,41 +580,20 @@ struct Tally {
         Order order;
         std::string_view line;  // in the block being read
         std::array<std::uint32_t, kDimensions> keys;
-        std::uint32_t unitId = 0;  // in its shard
     };
     std::vector<Pending> pending;
     std::vector<std::uint32_t> byShard;
     unsigned firstShard = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this) / 64 % kShards);
 
-    // The sightings of one shard, by their index in pending. The shard was
-    // last written on another processor, so what each sighting needs of it
-    // is asked for before it is used, a pass for each step, and the reads
-    // overlap rather than wait one after another.
-    void AddToShard(std::span<const std::uint32_t> sightings, UnitShard& shard) {
-        for (std::uint32_t i : sightings) shard.names.Prefetch(pending[i].hash);
-        for (std::uint32_t i : sightings) {
-            Pending& p = pending[i];
-            bool added = false;
-            p.unitId = shard.names.Id(p.unit, p.hash, added);
-            if (added) {
-                // Grown by a quarter, not doubled: a hundred thousand units.
-                auto& units = shard.units;
-                if (units.size() == units.capacity()) units.reserve(units.size() + units.size() / 4 + 16);
-                units.emplace_back();
-            }
+    static void AddToShard(const Pending& p, UnitShard& shard) {
+        bool added = false;
+        const std::uint32_t unit = shard.names.Id(p.unit, p.hash, added);
+        if (added) {
+            // Grown by a quarter, not doubled: a hundred thousand units.
+            auto& units = shard.units;
+            if (units.size() == units.capacity()) units.reserve(units.size() + units.size() / 4 + 16);
+            units.emplace_back();
         }
-        for (std::uint32_t i : sightings) {
-            const Pending& p = pending[i];
-            const auto* state = reinterpret_cast<const char*>(&shard.units[p.unitId]);
-            __builtin_prefetch(state, 1);
-            __builtin_prefetch(state + sizeof(UnitState) - 1, 1);
-            for (int d : {kByPlace, kByMonth}) shard.seenWith[d].Prefetch(p.keys[d], p.unitId);
-        }
-        for (std::uint32_t i : sightings) AddToUnit(pending[i], shard);
-    }
-
-    static void AddToUnit(const Pending& p, UnitShard& shard) {
-        const std::uint32_t unit = p.unitId;
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
             state.first = p.order;

@@ -147,20 +147,11 @@ bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::functio
     auto make = [&](std::size_t slice, std::string& text) {
         // A row at a time: the whole table would be nine strings a unit.
         text.clear();
-        std::string place;
+        std::vector<std::string> row;
         const std::size_t end = std::min(firsts.size(), (slice + 1) * rowsPerSlice);
         for (std::size_t i = slice * rowsPerSlice; i < end; ++i) {
-            const FirstSighting& first = firsts[i];
-            const SightingView s = first.sighting();
-            place = PlaceName(s.municipality, s.state, s.region);
-            const std::string date = IsoDate(s.date), seen = Number(first.timesSeen), last = IsoDate(first.lastSeen);
-            const std::string_view cells[] = {first.unit, date,      place, s.trainSymbol, s.model,
-                                              s.builder,  s.buildDate, seen, last};
-            for (std::size_t c = 0; c < std::size(cells); ++c) {
-                if (c > 0) text += ',';
-                AppendCp1252Cell(cells[c], text);
-            }
-            text += "\r\n";
+            FirstsRow(firsts[i], row);
+            AppendCp1252Row(row, text);
         }
     };
     for (std::size_t first = 0; first < slices; first += threads) {
