@@ -182,6 +182,8 @@ public:
     ParallelSearch(const Run& run, ResultsSink& sink) : run_(run), sink_(sink), slots_(run.files.size()) {}
 
     std::optional<SearchFailure> Go(unsigned threads) {
+        // Enough for every thread's piece and every piece that may wait.
+        mostSpares_ = threads + kFewestWaiting;
         {
             std::vector<std::jthread> workers;
             workers.reserve(threads);
@@ -222,19 +224,26 @@ private:
     struct Worker {
         LineBlockReader reader;
         std::string out;
+        std::size_t handedOver = 0;  // the capacity of the last buffer handed to the writer
     };
 
     int Search(Worker& worker, const std::string& file, bool header, const OpenFile& open, std::uint64_t begin,
                std::uint64_t limit, Piece& piece) {
-        if (worker.out.capacity() < kSinkDirect) TakeSpare(worker.out);
+        if (worker.out.capacity() < kSinkDirect) {
+            TakeSpare(worker.out);
+            // With none to take, as large as the last one at once, not doubled up to it again.
+            if (worker.out.capacity() < worker.handedOver) worker.out.reserve(worker.handedOver);
+        }
         worker.out.clear();
         if (header) worker.out = SectionHeader(FileNameOf(file), run_.rendered);
         if (begin == 0 && limit == LineBlockReader::kToEnd && open.regular) worker.reader.StartKnown(open.fd, open.size);
         else worker.reader.Start(open.fd, begin, limit);
         const int err = SearchBlocks(run_.matcher, worker.reader, worker.out, [](std::string&) {});
         // A large output is handed over as it is; a small one copied at its size.
-        if (worker.out.size() >= kSinkDirect) piece.bytes = std::move(worker.out);
-        else piece.bytes.assign(worker.out);
+        if (worker.out.size() >= kSinkDirect) {
+            worker.handedOver = worker.out.capacity();
+            piece.bytes = std::move(worker.out);
+        } else piece.bytes.assign(worker.out);
         return err;
     }
 
@@ -363,7 +372,7 @@ private:
         spare.swap(bytes);
         if (spare.capacity() < kSinkDirect) return;
         std::lock_guard lock(spareMutex_);
-        if (spares_.size() < kMostSpares) spares_.push_back(std::move(spare));
+        if (spares_.size() < mostSpares_) spares_.push_back(std::move(spare));
     }
 
     void TakeSpare(std::string& out) {
@@ -473,7 +482,7 @@ private:
     std::atomic<unsigned> wakeups_ = 0;
     std::atomic<bool> stop_ = false;
     std::optional<SearchFailure> failure_;
-    static constexpr std::size_t kMostSpares = 4;
+    std::size_t mostSpares_ = 0;
     std::mutex spareMutex_;
     std::vector<std::string> spares_;
 };

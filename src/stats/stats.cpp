@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -753,27 +754,6 @@ void RunEach(std::size_t count, bool parallel, const Work& work) {
     for (std::size_t i = 0; i < count; ++i) threads.emplace_back([&work, i] { work(i); });
 }
 
-// Sorted a slice per thread, the slices then merged in pairs, each pair on
-// a thread of its own.
-template <class T>
-void SortInSlices(std::vector<T>& items, std::size_t slices) {
-    if (slices < 2 || items.size() < 4096) {
-        std::sort(items.begin(), items.end());
-        return;
-    }
-    std::vector<std::size_t> bounds(slices + 1);
-    for (std::size_t i = 0; i <= slices; ++i) bounds[i] = items.size() * i / slices;
-    const auto at = [&](std::size_t slice) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[std::min(slice, slices)]); };
-    RunEach(slices, true, [&](std::size_t i) { std::sort(at(i), at(i + 1)); });
-    for (std::size_t width = 1; width < slices; width *= 2) {
-        const std::size_t pairs = (slices + 2 * width - 1) / (2 * width);
-        RunEach(pairs, true, [&](std::size_t p) {
-            const std::size_t first = p * 2 * width;
-            if (first + width < slices) std::inplace_merge(at(first), at(first + width), at(first + 2 * width));
-        });
-    }
-}
-
 Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files) {
     Statistics stats;
     Totals& totals = stats.totals;
@@ -840,10 +820,34 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         std::uint32_t unit;
         bool operator<(const Ref& other) const { return first < other.first; }
     };
-    std::vector<Ref> order;
-    for (std::uint32_t s = 0; s < kShards; ++s)
-        for (std::uint32_t u = 0; u < run.shards[s].units.size(); ++u) order.push_back({run.shards[s].units[u].first, s, u});
-    SortInSlices(order, parallel ? MergeThreads() : 1);
+    // Oldest first: counted out by day, then each day's few put in file and
+    // line order.
+    int lowDay = std::numeric_limits<int>::max(), highDay = std::numeric_limits<int>::min();
+    std::size_t units = 0;
+    for (const UnitShard& shard : run.shards) {
+        units += shard.units.size();
+        for (const UnitState& unit : shard.units) {
+            lowDay = std::min(lowDay, unit.first.day);
+            highDay = std::max(highDay, unit.first.day);
+        }
+    }
+    std::vector<Ref> order(units);
+    if (units > 0) {
+        std::vector<std::size_t> dayStarts(static_cast<std::size_t>(highDay - lowDay) + 2, 0);
+        for (const UnitShard& shard : run.shards)
+            for (const UnitState& unit : shard.units) ++dayStarts[static_cast<std::size_t>(unit.first.day - lowDay) + 1];
+        for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
+        std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
+        for (std::uint32_t s = 0; s < kShards; ++s)
+            for (std::uint32_t u = 0; u < run.shards[s].units.size(); ++u) {
+                const Order& first = run.shards[s].units[u].first;
+                order[next[static_cast<std::size_t>(first.day - lowDay)]++] = {first, s, u};
+            }
+        for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d)
+            if (dayStarts[d + 1] - dayStarts[d] > 1)
+                std::sort(order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d]),
+                          order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d + 1]));
+    }
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
     std::array<std::shared_ptr<const std::string>, kShards> stores;

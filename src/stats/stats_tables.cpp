@@ -2,7 +2,9 @@
 #include "stats/stats_tables.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "platform/text_lines.h"
@@ -133,39 +135,81 @@ std::string TableCsv(const TextTable& table) {
 
 bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write,
                     unsigned threadsAtMost) {
-    // A slice per thread, of at least a few thousand rows and at most so many
-    // that a round of slices holds a few megabytes.
-    constexpr std::size_t kFewestRows = 2048;
-    constexpr std::size_t kMostRows = 4096;
+    constexpr std::size_t kSliceRows = 1024;
     if (!write(CsvRow(FirstsTable({}).header))) return false;
+    const std::size_t slices = (firsts.size() + kSliceRows - 1) / kSliceRows;
     const std::size_t processors = threadsAtMost > 0 ? threadsAtMost : std::max(1u, UsableProcessors());
-    const std::size_t rowsPerSlice =
-        std::clamp<std::size_t>((firsts.size() + processors - 1) / processors, kFewestRows, kMostRows);
-    const std::size_t slices = (firsts.size() + rowsPerSlice - 1) / rowsPerSlice;
-    const std::size_t threads = std::clamp<std::size_t>(slices, 1, processors);
-    std::vector<std::string> texts(threads);
+    const std::size_t threads = std::min(slices, processors);
     auto make = [&](std::size_t slice, std::string& text) {
         // A row at a time: the whole table would be nine strings a unit.
         text.clear();
         std::vector<std::string> row;
-        const std::size_t end = std::min(firsts.size(), (slice + 1) * rowsPerSlice);
-        for (std::size_t i = slice * rowsPerSlice; i < end; ++i) {
+        const std::size_t end = std::min(firsts.size(), (slice + 1) * kSliceRows);
+        for (std::size_t i = slice * kSliceRows; i < end; ++i) {
             FirstsRow(firsts[i], row);
             AppendCp1252Row(row, text);
         }
     };
-    for (std::size_t first = 0; first < slices; first += threads) {
-        const std::size_t count = std::min(threads, slices - first);
-        if (count == 1) {
-            make(first, texts[0]);
-        } else {
-            std::vector<std::jthread> running;
-            for (std::size_t i = 0; i < count; ++i) running.emplace_back([&, i] { make(first + i, texts[i]); });
+    if (threads <= 1) {
+        std::string text;
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            make(slice, text);
+            if (!write(text)) return false;
         }
-        for (std::size_t i = 0; i < count; ++i)
-            if (!write(texts[i])) return false;
+        return true;
     }
-    return true;
+    // The threads make slices while this one writes the finished ones in
+    // order; at most two a thread are made and not yet written.
+    const std::size_t window = 2 * threads;
+    struct Slot {
+        std::string text;
+        bool ready = false;
+    };
+    std::vector<Slot> slots(window);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;     // the next slice to make
+    std::size_t written = 0;  // slices written
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            std::size_t slice = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || next == slices || next < written + window; });
+                if (stop || next == slices) return;
+                slice = next++;
+            }
+            Slot& slot = slots[slice % window];
+            make(slice, slot.text);
+            {
+                std::lock_guard lock(mutex);
+                slot.ready = true;
+            }
+            changed.notify_all();
+        }
+    };
+    bool ok = true;
+    std::vector<std::jthread> workers;
+    workers.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (std::size_t slice = 0; slice < slices && ok; ++slice) {
+        Slot& slot = slots[slice % window];
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slot.ready; });
+        }
+        ok = write(slot.text);
+        {
+            std::lock_guard lock(mutex);
+            slot.ready = false;
+            ++written;
+            stop = !ok;
+        }
+        changed.notify_all();
+    }
+    workers.clear();
+    return ok;
 }
 
 std::string FirstsCsv(const std::vector<FirstSighting>& firsts) {

@@ -28,7 +28,7 @@ struct TextTable {
 std::string TableCsv(const TextTable& table);
 // The firsts as TableCsv(FirstsTable(firsts)) gives them, made a slice at a
 // time on several threads (a long logbook has a hundred thousand) and handed
-// to write in order, a few slices at a time, so the whole text is never held.
+// to write in order as they are done, so the whole text is never held.
 // False as soon as write returns false. threadsAtMost 0: one per processor.
 bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::function<bool(std::string_view)>& write,
                     unsigned threadsAtMost = 0);

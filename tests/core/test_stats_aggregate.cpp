@@ -186,8 +186,8 @@ TEST(Statistics, ManyUnitsUnderFarApartYearsAreCountedAlike) {
     EXPECT_EQ(stats.byBuildYear, (std::vector<CountRow>{{"1000", 26 * (600 + 200), 26 * 600},
                                                         {"9999", 26 * (600 + 200), 26 * 600}}));
     EXPECT_EQ(stats.byModel, (std::vector<CountRow>{{"SD40-2", 26 * 1600, 26 * 1200}}));
-    // So many firsts are written as CSV a slice per thread, joined in order,
-    // in one round of slices or (on two threads) in several.
+    // So many firsts are written as CSV in slices made on several threads and
+    // handed on in order; on two threads each slice's room is used again.
     const std::string whole = TableCsv(FirstsTable(stats.firsts));
     // (Compared whole, not printed: a mismatch is megabytes.)
     EXPECT_TRUE(FirstsCsv(stats.firsts) == whole);
@@ -197,6 +197,10 @@ TEST(Statistics, ManyUnitsUnderFarApartYearsAreCountedAlike) {
         return true;
     }, 2));
     EXPECT_TRUE(inRounds == whole);
+    // A write that fails ends it there: nothing more is handed on.
+    std::size_t parts = 0;
+    EXPECT_FALSE(WriteFirstsCsv(stats.firsts, [&](std::string_view) { return ++parts < 3; }, 2));
+    EXPECT_EQ(parts, 3u);
 }
 
 // Every table as one text, to compare whole runs.
