@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <cstring>
 #include <mutex>
@@ -316,7 +317,7 @@ constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
 struct UnitState {
     std::int64_t seen = 0;
     Order first;
-    std::size_t firstAt = 0;  // the first sighting's line in its shard's lines
+    std::uint64_t firstAt = 0;  // the room of its first sighting's line, in its shard's lines
     std::size_t firstSize = 0;
     std::size_t firstRoom = 0;  // the bytes kept for it there
     int lastDay = 0;
@@ -332,51 +333,125 @@ struct UnitState {
 constexpr unsigned kShardBits = 6;
 constexpr unsigned kShards = 1u << kShardBits;
 
+// Rooms for the first sightings' lines of a shard, handed out of chunks that
+// never move, so growing copies nothing (a shard's lines side by side in one
+// string were copied every time it grew, each time into new pages). A room
+// is named by its chunk and its place there.
+class LineRooms {
+public:
+    std::uint64_t Take(std::size_t room) {
+        handedOut_ += room;
+        // A long line has a chunk of its own.
+        if (room > kLongest) {
+            chunks_.push_back(std::make_unique_for_overwrite<char[]>(room));
+            return Name(chunks_.size() - 1, 0);
+        }
+        if (room > left_) {
+            // Small at first, for the many shards of a small run.
+            chunk_ = std::clamp<std::size_t>(chunk_ * 2, kFirstChunk, kLargestChunk);
+            chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk_));
+            current_ = chunks_.size() - 1;
+            used_ = 0;
+            left_ = chunk_;
+        }
+        const std::uint64_t name = Name(current_, used_);
+        used_ += room;
+        left_ -= room;
+        return name;
+    }
+    char* At(std::uint64_t name) const { return chunks_[name >> 32].get() + (name & 0xFFFFFFFF); }
+    bool Fits(std::size_t room) const { return room <= left_ || room > kLongest; }
+    std::size_t handedOut() const { return handedOut_; }
+
+private:
+    static constexpr std::size_t kFirstChunk = 4 << 10;
+    static constexpr std::size_t kLargestChunk = 64 << 10;
+    static constexpr std::size_t kLongest = kFirstChunk / 4;
+    static std::uint64_t Name(std::size_t chunk, std::size_t at) { return std::uint64_t{chunk} << 32 | at; }
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t current_ = 0, used_ = 0, left_ = 0, chunk_ = 0;
+    std::size_t handedOut_ = 0;
+};
+
+// A shard's units in blocks that never move, each made as it is reached, so
+// growing copies none (a vector grown by a quarter copied every unit some four
+// times over, into new pages).
+class UnitStates {
+public:
+    UnitStates() = default;
+    UnitStates(const UnitStates&) = delete;
+    UnitStates& operator=(const UnitStates&) = delete;
+    ~UnitStates() {
+        for (UnitState* block : blocks_) std::allocator<UnitState>().deallocate(block, kBlock);
+    }
+
+    std::size_t size() const { return size_; }
+    UnitState& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const UnitState& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    void Add() {
+        // A block's room is taken whole and its pages touched only as units come.
+        if (size_ % kBlock == 0) blocks_.push_back(std::allocator<UnitState>().allocate(kBlock));
+        new (&blocks_[size_ / kBlock][size_ % kBlock]) UnitState();
+        ++size_;
+    }
+    template <class Visit>
+    void ForEach(const Visit& visit) const {
+        for (std::size_t i = 0; i < size_; ++i) visit(blocks_[i / kBlock][i % kBlock]);
+    }
+    template <class Visit>
+    void ForEach(const Visit& visit) {
+        for (std::size_t i = 0; i < size_; ++i) visit(blocks_[i / kBlock][i % kBlock]);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    static_assert(std::is_trivially_destructible_v<UnitState>);
+    std::vector<UnitState*> blocks_;
+    std::size_t size_ = 0;
+};
+
 struct UnitShard {
     std::mutex mutex;
     UnitTable names;
-    std::vector<UnitState> units;
-    // The first sightings' lines side by side. An earlier first takes its
-    // unit's place when it fits there, and is added at the end otherwise.
-    std::string firstLines;
-    std::size_t firstLinesKept = 0;  // bytes of firstLines that units hold
+    UnitStates units;
+    // An earlier first takes its unit's room when it fits there, and a new
+    // room otherwise.
+    LineRooms lines;
+    std::size_t firstLinesKept = 0;  // bytes of the rooms that units hold
     static constexpr std::size_t kCompactFrom = 4096;
     std::array<SeenWith, kDimensions> seenWith;
 
     void KeepFirst(UnitState& unit, std::string_view line) {
         if (line.size() <= unit.firstRoom) {
-            std::memcpy(firstLines.data() + unit.firstAt, line.data(), line.size());
+            std::memcpy(lines.At(unit.firstAt), line.data(), line.size());
             unit.firstSize = line.size();
             return;
         }
         // Room to spare, as the extras of a unit's sightings differ in length.
         const std::size_t room = (line.size() + 16) & ~std::size_t{15};
         firstLinesKept -= unit.firstRoom;
-        if (firstLines.size() + room > firstLines.capacity()) {
-            // Grown by a quarter rather than doubled, and the rooms left
-            // behind dropped first when they are a fifth of it.
-            if (firstLines.size() >= kCompactFrom && firstLines.size() > firstLinesKept + firstLinesKept / 4) Compact();
-            if (firstLines.size() + room > firstLines.capacity())
-                firstLines.reserve(firstLines.size() + room + firstLines.size() / 4);
-        }
-        unit.firstAt = firstLines.size();
+        unit.firstRoom = 0;
+        // The rooms left behind are dropped before a chunk is begun, once
+        // they are a fifth of all.
+        if (!lines.Fits(room) && lines.handedOut() >= kCompactFrom &&
+            lines.handedOut() > firstLinesKept + firstLinesKept / 4)
+            Compact();
+        unit.firstAt = lines.Take(room);
+        std::memcpy(lines.At(unit.firstAt), line.data(), line.size());
         unit.firstSize = line.size();
         unit.firstRoom = room;
-        firstLines.append(line);
-        firstLines.resize(firstLines.size() + room - line.size());
         firstLinesKept += room;
     }
     // Only the rooms units hold.
     void Compact() {
-        std::string kept;
-        kept.reserve(firstLinesKept + firstLinesKept / 4);
-        for (UnitState& unit : units) {
-            if (unit.firstRoom == 0) continue;
-            const std::size_t at = kept.size();
-            kept.append(firstLines, unit.firstAt, unit.firstRoom);
-            unit.firstAt = at;
-        }
-        firstLines = std::move(kept);
+        LineRooms kept;
+        units.ForEach([&](UnitState& unit) {
+            if (unit.firstRoom == 0) return;
+            const std::uint64_t to = kept.Take(unit.firstRoom);
+            std::memcpy(kept.At(to), lines.At(unit.firstAt), unit.firstSize);
+            unit.firstAt = to;
+        });
+        lines = std::move(kept);
     }
 };
 
@@ -589,12 +664,7 @@ struct Tally {
     static void AddToShard(const Pending& p, UnitShard& shard) {
         bool added = false;
         const std::uint32_t unit = shard.names.Id(p.unit, p.hash, added);
-        if (added) {
-            // Grown by a quarter, not doubled: a hundred thousand units.
-            auto& units = shard.units;
-            if (units.size() == units.capacity()) units.reserve(units.size() + units.size() / 4 + 16);
-            units.emplace_back();
-        }
+        if (added) shard.units.Add();
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
             state.first = p.order;
@@ -826,16 +896,17 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::size_t units = 0;
     for (const UnitShard& shard : run.shards) {
         units += shard.units.size();
-        for (const UnitState& unit : shard.units) {
+        shard.units.ForEach([&](const UnitState& unit) {
             lowDay = std::min(lowDay, unit.first.day);
             highDay = std::max(highDay, unit.first.day);
-        }
+        });
     }
     std::vector<Ref> order(units);
     if (units > 0) {
         std::vector<std::size_t> dayStarts(static_cast<std::size_t>(highDay - lowDay) + 2, 0);
         for (const UnitShard& shard : run.shards)
-            for (const UnitState& unit : shard.units) ++dayStarts[static_cast<std::size_t>(unit.first.day - lowDay) + 1];
+            shard.units.ForEach(
+                [&](const UnitState& unit) { ++dayStarts[static_cast<std::size_t>(unit.first.day - lowDay) + 1]; });
         for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
         std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
         for (std::uint32_t s = 0; s < kShards; ++s)
@@ -850,9 +921,9 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     }
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
-    std::array<std::shared_ptr<const std::string>, kShards> stores;
+    std::array<std::shared_ptr<const LineRooms>, kShards> stores;
     for (std::uint32_t s = 0; s < kShards; ++s)
-        stores[s] = std::make_shared<const std::string>(std::move(run.shards[s].firstLines));
+        stores[s] = std::make_shared<const LineRooms>(std::move(run.shards[s].lines));
     stats.firsts.resize(order.size());
     const std::size_t slices = parallel ? MergeThreads() : 1;
     RunEach(slices, parallel, [&](std::size_t slice) {
@@ -861,7 +932,7 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
             const UnitShard& shard = run.shards[order[i].shard];
             const UnitState& unit = shard.units[order[i].unit];
             const auto& store = stores[order[i].shard];
-            const std::string_view line = std::string_view(*store).substr(unit.firstAt, unit.firstSize);
+            const std::string_view line(store->At(unit.firstAt), unit.firstSize);
             SightingView first;
             ReadSighting(line, first);
             // Shown as its first sighting spells it.

@@ -69,10 +69,11 @@ struct CountRow {
 // in the list, then the earlier line.
 struct FirstSighting {
     std::string unit;  // UnitName of its marks and number
-    // The first sighting's line as its file holds it, in store (shared by
-    // many firsts, so a hundred thousand units are not as many blocks).
+    // The first sighting's line as its file holds it, in what store keeps
+    // (shared by many firsts, so a hundred thousand units are not as many
+    // blocks).
     std::string_view line;
-    std::shared_ptr<const std::string> store;
+    std::shared_ptr<const void> store;
     LineRef where;
     std::int64_t timesSeen = 0;
     CivilDate lastSeen;
