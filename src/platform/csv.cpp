@@ -65,8 +65,11 @@ bool NextCodePoint(std::string_view text, std::size_t& at, char32_t& code) {
 
 // A field that starts with a byte order mark is quoted too: at the start of
 // the file a reader would drop it.
+bool IsCsvSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+// A loop of its own: find_first_of looks for each byte in the four.
 bool NeedsQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos || text.starts_with(kByteOrderMark);
+    return std::any_of(text.begin(), text.end(), IsCsvSpecial) || text.starts_with(kByteOrderMark);
 }
 
 struct ParseState {
@@ -154,10 +157,16 @@ namespace {
 
 // One cell, converted to UTF-8 and quoted where it must be.
 void AppendCp1252Cell(std::string_view cell, std::string& csv) {
-    const bool quoted = NeedsQuotes(cell);
+    // One look at the cell: most are plain ASCII with nothing to quote, and
+    // are appended whole.
+    bool special = false, plain = true;
+    for (char c : cell) {
+        special |= IsCsvSpecial(c);
+        plain &= c != '"' && static_cast<unsigned char>(c) < 0x80;
+    }
+    const bool quoted = special || cell.starts_with(kByteOrderMark);
     if (quoted) csv += '"';
-    // Most cells are plain ASCII without quotes: appended whole.
-    if (std::all_of(cell.begin(), cell.end(), [](char c) { return c != '"' && static_cast<unsigned char>(c) < 0x80; })) {
+    if (plain) {
         csv += cell;
     } else {
         for (char c : cell) {

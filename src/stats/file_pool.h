@@ -104,7 +104,8 @@ RunEnd ReadFilesInPool(const std::vector<fs::path>& files, const StatsOptions& o
                 }
                 ++finished;
             }
-            changed.notify_all();
+            // Only a run that shows its progress is told of each file.
+            if (options.progress) changed.notify_all();
         }
         done(state);
         {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -186,6 +187,20 @@ public:
                 return slot.id - 1;
             }
         }
+    }
+
+    // The unit's number, if it has one.
+    std::optional<std::uint32_t> Find(const PackedUnit& unit, std::uint64_t hash) const {
+        if (slots_.empty()) return std::nullopt;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.id == 0) return std::nullopt;
+            if (slot.unit == unit) return slot.id - 1;
+        }
+    }
+    void Prefetch(std::uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
 
 private:
@@ -642,7 +657,21 @@ struct Tally {
                 UnitShard& shard = run->shards[s];
                 std::unique_lock lock(shard.mutex, std::defer_lock);
                 if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                for (std::uint32_t at = starts[s]; at < starts[s + 1]; ++at) AddToShard(pending[byShard[at]], shard);
+                // Each unit's slot asked for well ahead, its state a little
+                // less: the shard's units are too many to stay in the cache.
+                constexpr std::uint32_t kSlotAhead = 8, kStateAhead = 4;
+                const std::uint32_t end = starts[s + 1];
+                for (std::uint32_t at = starts[s]; at < end && at < starts[s] + kSlotAhead; ++at)
+                    shard.names.Prefetch(pending[byShard[at]].hash);
+                for (std::uint32_t at = starts[s]; at < end; ++at) {
+                    if (at + kSlotAhead < end) shard.names.Prefetch(pending[byShard[at + kSlotAhead]].hash);
+                    if (at + kStateAhead < end) {
+                        const Pending& ahead = pending[byShard[at + kStateAhead]];
+                        if (const auto unit = shard.names.Find(ahead.unit, ahead.hash))
+                            __builtin_prefetch(&shard.units[*unit]);
+                    }
+                    AddToShard(pending[byShard[at]], shard);
+                }
                 done[s] = true;
             }
         }
