@@ -913,40 +913,49 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     malloc_trim(0);
     // Every unit's first sighting read again and kept: a slice of them, one
     // after another, per thread.
-    struct Ref {
-        Order first;
-        std::uint32_t shard;
-        std::uint32_t unit;
-        bool operator<(const Ref& other) const { return first < other.first; }
-    };
     // Oldest first: counted out by day, then each day's few put in file and
-    // line order.
-    int lowDay = std::numeric_limits<int>::max(), highDay = std::numeric_limits<int>::min();
+    // line order. A unit is named by its shard (high half) and its number,
+    // and carries its file and line (high and low half) where they fit, so
+    // the days are sorted without reading the units again.
+    struct Ref {
+        std::uint64_t where;
+        std::uint64_t unit;
+    };
     std::size_t units = 0;
-    for (const UnitShard& shard : run.shards) {
-        units += shard.units.size();
-        shard.units.ForEach([&](const UnitState& unit) {
-            lowDay = std::min(lowDay, unit.first.day);
-            highDay = std::max(highDay, unit.first.day);
-        });
-    }
+    for (const UnitShard& shard : run.shards) units += shard.units.size();
+    const auto stateOf = [&run](std::uint64_t unit) -> const UnitState& {
+        return run.shards[unit >> 32].units[unit & 0xFFFFFFFF];
+    };
     std::vector<Ref> order(units);
+    int lowDay = 0;
+    std::vector<std::size_t> dayStarts;  // where each day's units begin in order
     if (units > 0) {
-        std::vector<std::size_t> dayStarts(static_cast<std::size_t>(highDay - lowDay) + 2, 0);
+        // Every unit's first day is one of the run's days.
+        lowDay = *firstDay;
+        dayStarts.assign(static_cast<std::size_t>(*lastDay - lowDay) + 2, 0);
+        const auto dayOf = [lowDay](const UnitState& unit) { return static_cast<std::size_t>(unit.first.day - lowDay); };
+        bool fits = true;
         for (const UnitShard& shard : run.shards)
-            shard.units.ForEach(
-                [&](const UnitState& unit) { ++dayStarts[static_cast<std::size_t>(unit.first.day - lowDay) + 1]; });
+            shard.units.ForEach([&](const UnitState& unit) {
+                ++dayStarts[dayOf(unit) + 1];
+                fits = fits && unit.first.file <= 0xFFFFFFFF && unit.first.line <= 0xFFFFFFFF;
+            });
         for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
         std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
-        for (std::uint32_t s = 0; s < kShards; ++s)
-            for (std::uint32_t u = 0; u < run.shards[s].units.size(); ++u) {
-                const Order& first = run.shards[s].units[u].first;
-                order[next[static_cast<std::size_t>(first.day - lowDay)]++] = {first, s, u};
+        for (std::uint64_t s = 0; s < kShards; ++s) {
+            const UnitStates& states = run.shards[s].units;
+            for (std::uint64_t u = 0; u < states.size(); ++u) {
+                const Order& first = states[u].first;
+                order[next[dayOf(states[u])]++] = {fits ? std::uint64_t{first.file} << 32 | first.line : 0, s << 32 | u};
             }
-        for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d)
-            if (dayStarts[d + 1] - dayStarts[d] > 1)
-                std::sort(order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d]),
-                          order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d + 1]));
+        }
+        for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d) {
+            if (dayStarts[d + 1] - dayStarts[d] < 2) continue;
+            const auto from = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d]);
+            const auto to = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d + 1]);
+            if (fits) std::sort(from, to, [](const Ref& a, const Ref& b) { return a.where < b.where; });
+            else std::sort(from, to, [&](const Ref& a, const Ref& b) { return stateOf(a.unit).first < stateOf(b.unit).first; });
+        }
     }
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
@@ -958,9 +967,8 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     RunEach(slices, parallel, [&](std::size_t slice) {
         const std::size_t end = order.size() * (slice + 1) / slices;
         for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
-            const UnitShard& shard = run.shards[order[i].shard];
-            const UnitState& unit = shard.units[order[i].unit];
-            const auto& store = stores[order[i].shard];
+            const UnitState& unit = stateOf(order[i].unit);
+            const auto& store = stores[order[i].unit >> 32];
             const std::string_view line(store->At(unit.firstAt), unit.firstSize);
             SightingView first;
             ReadSighting(line, first);
@@ -976,7 +984,9 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         for (std::size_t key = 0; key < tally.monthLines.size(); ++key)
             monthLines[byMonth.into[key]] += tally.monthLines[key];
     std::vector<std::int64_t> newUnits(monthLines.size(), 0);
-    for (const Ref& ref : order) ++newUnits[static_cast<std::size_t>(MonthIndex(DateOfDay(ref.first.day)) - byMonth.base)];
+    for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d)
+        newUnits[static_cast<std::size_t>(MonthIndex(DateOfDay(lowDay + static_cast<int>(d))) - byMonth.base)] +=
+            static_cast<std::int64_t>(dayStarts[d + 1] - dayStarts[d]);
     for (std::size_t month = 0; month < monthLines.size(); ++month) {
         if (monthLines[month] == 0) continue;
         const std::int64_t sightings = month < months.sightings.size() ? months.sightings[month] : 0;
