@@ -25,7 +25,7 @@ constexpr std::string_view kCrLfEnd = "\r\n";
 constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kSinkBuffer = 1 << 20;
 constexpr std::size_t kSinkDirect = 64 << 10;
-constexpr std::size_t kRangeBytes = 512 << 10;
+constexpr std::size_t kRangeBytes = 256 << 10;
 // Finished sections waiting for the writer; past this the threads wait for
 // it before taking more work, so memory stays bounded when the output is as
 // large as the files (a term in every line) and the writer falls behind.
@@ -224,14 +224,16 @@ private:
     struct Worker {
         LineBlockReader reader;
         std::string out;
-        std::size_t handedOver = 0;  // the capacity of the last buffer handed to the writer
+        // The size of the last output handed to the writer (not its room: a
+        // reserve may double the room, which would then grow without end).
+        std::size_t handedOver = 0;
     };
 
     int Search(Worker& worker, const std::string& file, bool header, const OpenFile& open, std::uint64_t begin,
                std::uint64_t limit, Piece& piece) {
         if (worker.out.capacity() < kSinkDirect) {
             TakeSpare(worker.out);
-            // With none to take, as large as the last one at once, not doubled up to it again.
+            // With none to take, room for as much as the last one at once, not doubled up to it.
             if (worker.out.capacity() < worker.handedOver) worker.out.reserve(worker.handedOver);
         }
         worker.out.clear();
@@ -241,7 +243,7 @@ private:
         const int err = SearchBlocks(run_.matcher, worker.reader, worker.out, [](std::string&) {});
         // A large output is handed over as it is; a small one copied at its size.
         if (worker.out.size() >= kSinkDirect) {
-            worker.handedOver = worker.out.capacity();
+            worker.handedOver = worker.out.size();
             piece.bytes = std::move(worker.out);
         } else piece.bytes.assign(worker.out);
         return err;

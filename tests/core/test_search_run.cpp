@@ -354,5 +354,27 @@ TEST_F(SearchOnDisk, FilesCutIntoRangesGiveTheSameSectionsAsWholeFiles) {
     }
 }
 
+// Outputs as large as the ranges are handed to the writer whole and their
+// buffers go back to the threads, again and again: the buffers must keep
+// the size of what they hold (a buffer that grew with each round ran out of
+// memory), and every section must come out as the whole file's.
+TEST_F(SearchOnDisk, LargeOutputsOfManyRangesComeOutWhole) {
+    std::string bytes;
+    for (int l = 0; bytes.size() < (48u << 20); ++l)
+        bytes += "12/30/97 Selkirk line " + std::to_string(l) + std::string(static_cast<std::size_t>(l % 97), 'x') + "\r\n";
+    const std::vector<fs::path> files = {folder.Write("BIG.TXT", bytes), folder.Write("NEXT.TXT", bytes.substr(0, 1 << 20))};
+    Query query;
+    query.terms[0] = {"selkirk", false};
+    const std::string expected = ReferenceResults(query, files);
+    for (const unsigned threads : {2u, 4u}) {
+        StringSink sink;
+        SearchOptions options;
+        options.threads = threads;
+        options.rangeBytes = 70 << 10;
+        ASSERT_EQ(SearchFiles(query, files, sink, options), std::nullopt);
+        EXPECT_TRUE(sink.bytes() == expected) << threads << " threads";
+    }
+}
+
 }  // namespace
 }  // namespace orvanta
