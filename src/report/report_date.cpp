@@ -6,9 +6,11 @@
 namespace orvanta {
 namespace {
 
-std::optional<int> TwoDigits(std::string_view text) {
-    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return std::nullopt;
-    return (text[0] - '0') * 10 + (text[1] - '0');
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of the two digits at text[at]; -1 when they are not both digits.
+int TwoDigits(std::string_view text, std::size_t at) {
+    return IsDigit(text[at]) && IsDigit(text[at + 1]) ? (text[at] - '0') * 10 + (text[at + 1] - '0') : -1;
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -22,11 +24,9 @@ int DaysInMonth(int year, int month) {
 
 std::optional<CivilDate> ReadReportDate(std::string_view text) {
     if (text.size() != 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
-    auto month = TwoDigits(text.substr(0, 2));
-    auto day = TwoDigits(text.substr(3, 2));
-    auto year = TwoDigits(text.substr(6, 2));
-    if (!month || !day || !year) return std::nullopt;
-    CivilDate date{*year >= 30 ? 1900 + *year : 2000 + *year, *month, *day};
+    const int month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
+    if (month < 0 || day < 0 || year < 0) return std::nullopt;
+    CivilDate date{year >= 30 ? 1900 + year : 2000 + year, month, day};
     if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > DaysInMonth(date.year, date.month))
         return std::nullopt;
     return date;
