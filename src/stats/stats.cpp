@@ -911,8 +911,11 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     // The bit rows and trains are freed by now; their pages go back before
     // the firsts are made, so the run's peak is the larger of the two.
     malloc_trim(0);
-    // Every unit's first sighting read again and kept: a slice of them, one
-    // after another, per thread.
+    std::size_t units = 0;
+    for (const UnitShard& shard : run.shards) units += shard.units.size();
+    // The firsts' room made (a page fault every 4 KB of it) while they are
+    // put in order.
+    std::jthread makingRoom([&stats, units] { stats.firsts.resize(units); });
     // Oldest first: counted out by day, then each day's few put in file and
     // line order. A unit is named by its shard (high half) and its number,
     // and carries its file and line (high and low half) where they fit, so
@@ -921,8 +924,6 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         std::uint64_t where;
         std::uint64_t unit;
     };
-    std::size_t units = 0;
-    for (const UnitShard& shard : run.shards) units += shard.units.size();
     const auto stateOf = [&run](std::uint64_t unit) -> const UnitState& {
         return run.shards[unit >> 32].units[unit & 0xFFFFFFFF];
     };
@@ -962,7 +963,9 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::array<std::shared_ptr<const LineRooms>, kShards> stores;
     for (std::uint32_t s = 0; s < kShards; ++s)
         stores[s] = std::make_shared<const LineRooms>(std::move(run.shards[s].lines));
-    stats.firsts.resize(order.size());
+    makingRoom.join();
+    // Every unit's first sighting read again and kept: a slice of them, one
+    // after another, per thread.
     const std::size_t slices = parallel ? MergeThreads() : 1;
     RunEach(slices, parallel, [&](std::size_t slice) {
         const std::size_t end = order.size() * (slice + 1) / slices;
