@@ -58,11 +58,10 @@ std::string BoxToFileText(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == ' ') ++first;
-    if (first == last) return {};
-    while (text[last - 1] == ' ') --last;
-    return text.substr(first, last - first);
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace orvanta

@@ -181,8 +181,8 @@ std::string UnitIdentity(std::string_view unit) {
     std::string kept;
     kept.reserve(unit.size());
     for (char c : unit)
-        if (c != ' ') kept += c;
-    return Cp1252Upper(kept);
+        if (c != ' ') kept += static_cast<char>(Cp1252ToUpper(static_cast<unsigned char>(c)));
+    return kept;
 }
 
 std::string UnitMarks(std::string_view unit) {
