@@ -249,6 +249,7 @@ private:
 class LocalKeys {
 public:
     std::uint32_t Id(std::string_view text, SharedKeys& shared) {
+        if (text.size() < 8) return ShortId(text, shared);
         const std::uint32_t local = keys_.Id(text);
         if (local == shared_.size()) shared_.push_back(shared.Id(text));
         return shared_[local];
@@ -270,9 +271,49 @@ public:
     }
 
 private:
+    // A short text (a model, a builder, most railroads) looked up by its size
+    // and bytes as one number: no hashing of the text, no comparing of bytes.
+    std::uint32_t ShortId(std::string_view text, SharedKeys& shared) {
+        std::uint64_t word = text.size();
+        for (std::size_t i = 0; i < text.size(); ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i + 1));
+        if (word == lastShort_.word && lastShort_.id != kUnknown) return lastShort_.id;
+        if ((shortCount_ + 1) * 2 > shortSlots_.size()) GrowShort();
+        const std::size_t mask = shortSlots_.size() - 1;
+        for (std::size_t at = Mix(word) & mask;; at = (at + 1) & mask) {
+            ShortSlot& slot = shortSlots_[at];
+            if (slot.id == kUnknown) {
+                slot = {word, shared.Id(text)};
+                ++shortCount_;
+            } else if (slot.word != word) {
+                continue;
+            }
+            lastShort_ = slot;
+            return slot.id;
+        }
+    }
+    void GrowShort() {
+        std::vector<ShortSlot> slots(std::max<std::size_t>(64, shortSlots_.size() * 2));
+        const std::size_t mask = slots.size() - 1;
+        for (const ShortSlot& slot : shortSlots_) {
+            if (slot.id == kUnknown) continue;
+            std::size_t at = Mix(slot.word) & mask;
+            while (slots[at].id != kUnknown) at = (at + 1) & mask;
+            slots[at] = slot;
+        }
+        shortSlots_ = std::move(slots);
+    }
+
     static constexpr int kByValue = 1 << 15;  // months of years up to 2730
     static constexpr std::size_t kPage = 256;  // a run meets a few pages of them
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+    struct ShortSlot {
+        std::uint64_t word = 0;
+        std::uint32_t id = kUnknown;
+    };
+    std::vector<ShortSlot> shortSlots_;
+    std::size_t shortCount_ = 0;
+    ShortSlot lastShort_;
     Interner keys_;
     std::vector<std::uint32_t> shared_;  // by local number
     // The key of each small number, in pages made when first needed.
