@@ -924,10 +924,26 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     const KeyMerge byMonth = MergeByNumber(run.months.keys(), true);
     const bool parallel = totals.lines >= kParallelFinishLines;
     const KeyMerge* merges[kDimensions] = {&byMarks, &byModel, &byBuilder, &byPlace, &byYear, &byMonth};
+    // Each month's runs joined, a share of the months per thread, while the
+    // columns' units are counted (a thread per column).
+    std::vector<std::int64_t> monthTrains(byMonth.count, 0);
+    std::jthread countingTrains([&] {
+        const std::size_t shares = parallel ? MergeThreads() : 1;
+        RunEach(shares, parallel, [&](std::size_t share) {
+            for (std::size_t m = share; m < kMonthNumbers; m += shares) {
+                MonthTrains& month = run.trains[m];
+                if (month.runs.empty()) continue;
+                monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
+                    static_cast<std::int64_t>(month.Count());
+                std::vector<std::vector<std::uint64_t>>().swap(month.runs);
+            }
+        });
+    });
     std::array<Dimension, kDimensions> dimensions;
     RunEach(kDimensions, parallel, [&](std::size_t d) {
         dimensions[d] = MergedDimension(tallies, run, static_cast<int>(d), *merges[d]);
     });
+    countingTrains.join();
     stats.byRailroad = CountRows(marks, dimensions[kByMarks]);
     stats.byModel = CountRows(models, dimensions[kByModel]);
     stats.byBuilder = CountRows(builders, dimensions[kByBuilder]);
@@ -935,18 +951,6 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     stats.byBuildYear = YearRows(dimensions[kByYear]);
     totals.places = static_cast<std::int64_t>(places.size());
 
-    // Each month's runs joined, a share of the months per thread.
-    std::vector<std::int64_t> monthTrains(byMonth.count, 0);
-    const std::size_t shares = parallel ? MergeThreads() : 1;
-    RunEach(shares, parallel, [&](std::size_t share) {
-        for (std::size_t m = share; m < kMonthNumbers; m += shares) {
-            MonthTrains& month = run.trains[m];
-            if (month.runs.empty()) continue;
-            monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
-                static_cast<std::int64_t>(month.Count());
-            std::vector<std::vector<std::uint64_t>>().swap(month.runs);
-        }
-    });
     for (std::int64_t count : monthTrains) totals.trains += count;
 
     // The bit rows and trains are freed by now; their pages go back before
