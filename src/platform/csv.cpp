@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/csv.h"
 
+#include <array>
 #include <algorithm>
 
 #include <csv.h>
@@ -156,17 +157,25 @@ std::string CsvRow(const std::vector<std::string>& fields) {
 namespace {
 
 // One cell, converted to UTF-8 and quoted where it must be.
+// What a byte asks of a CSV cell.
+constexpr unsigned char kSpecial = 1;   // quotes around the cell
+constexpr unsigned char kNotPlain = 2;  // more than the byte itself
+
 void AppendCp1252Cell(std::string_view cell, std::string& csv) {
-    // One look at the cell: most are plain ASCII with nothing to quote, and
-    // are appended whole.
-    bool special = false, plain = true;
-    for (char c : cell) {
-        special |= IsCsvSpecial(c);
-        plain &= c != '"' && static_cast<unsigned char>(c) < 0x80;
-    }
-    const bool quoted = special || cell.starts_with(kByteOrderMark);
+    // One look at the cell, a table entry a byte: most are plain ASCII with
+    // nothing to quote, and are appended whole.
+    static constexpr auto kKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (int c = 0x80; c < 0x100; ++c) kinds[c] = kNotPlain;
+        for (char c : {',', '"', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = kSpecial;
+        kinds['"'] |= kNotPlain;
+        return kinds;
+    }();
+    unsigned kinds = 0;
+    for (char c : cell) kinds |= kKinds[static_cast<unsigned char>(c)];
+    const bool quoted = (kinds & kSpecial) != 0 || cell.starts_with(kByteOrderMark);
     if (quoted) csv += '"';
-    if (plain) {
+    if ((kinds & kNotPlain) == 0) {
         csv += cell;
     } else {
         for (char c : cell) {
