@@ -2,7 +2,6 @@
 #include "platform/csv.h"
 
 #include <array>
-#include <algorithm>
 
 #include <csv.h>
 
@@ -64,14 +63,29 @@ bool NextCodePoint(std::string_view text, std::size_t& at, char32_t& code) {
     return true;
 }
 
+// What the bytes of a field ask of it, each read from a table.
+constexpr unsigned char kSpecial = 1;   // quotes around the field
+constexpr unsigned char kNotPlain = 2;  // more than the byte itself in UTF-8 CSV
+
+unsigned KindsOf(std::string_view text) {
+    static constexpr auto kKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (int c = 0x80; c < 0x100; ++c) kinds[c] = kNotPlain;
+        for (char c : {',', '"', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = kSpecial;
+        kinds['"'] |= kNotPlain;
+        return kinds;
+    }();
+    unsigned kinds = 0;
+    for (char c : text) kinds |= kKinds[static_cast<unsigned char>(c)];
+    return kinds;
+}
+
 // A field that starts with a byte order mark is quoted too: at the start of
 // the file a reader would drop it.
-bool IsCsvSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
-
-// A loop of its own: find_first_of looks for each byte in the four.
-bool NeedsQuotes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsCsvSpecial) || text.starts_with(kByteOrderMark);
+bool NeedsQuotes(std::string_view text, unsigned kinds) {
+    return (kinds & kSpecial) != 0 || text.starts_with(kByteOrderMark);
 }
+bool NeedsQuotes(std::string_view text) { return NeedsQuotes(text, KindsOf(text)); }
 
 struct ParseState {
     CsvRows rows;
@@ -156,24 +170,11 @@ std::string CsvRow(const std::vector<std::string>& fields) {
 
 namespace {
 
-// One cell, converted to UTF-8 and quoted where it must be.
-// What a byte asks of a CSV cell.
-constexpr unsigned char kSpecial = 1;   // quotes around the cell
-constexpr unsigned char kNotPlain = 2;  // more than the byte itself
-
+// One cell, converted to UTF-8 and quoted where it must be. Most are plain
+// ASCII with nothing to quote, and are appended whole.
 void AppendCp1252Cell(std::string_view cell, std::string& csv) {
-    // One look at the cell, a table entry a byte: most are plain ASCII with
-    // nothing to quote, and are appended whole.
-    static constexpr auto kKinds = [] {
-        std::array<unsigned char, 256> kinds{};
-        for (int c = 0x80; c < 0x100; ++c) kinds[c] = kNotPlain;
-        for (char c : {',', '"', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = kSpecial;
-        kinds['"'] |= kNotPlain;
-        return kinds;
-    }();
-    unsigned kinds = 0;
-    for (char c : cell) kinds |= kKinds[static_cast<unsigned char>(c)];
-    const bool quoted = (kinds & kSpecial) != 0 || cell.starts_with(kByteOrderMark);
+    const unsigned kinds = KindsOf(cell);
+    const bool quoted = NeedsQuotes(cell, kinds);
     if (quoted) csv += '"';
     if ((kinds & kNotPlain) == 0) {
         csv += cell;
@@ -201,7 +202,6 @@ void AppendCp1252Row(const std::vector<std::string>& cells, std::string& csv) {
     }
     csv += kRowEnd;
 }
-
 
 std::optional<CsvRows> ReadCsv(std::string_view bytes, std::string* reason) {
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());

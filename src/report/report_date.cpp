@@ -6,13 +6,6 @@
 namespace orvanta {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The number of the two digits at text[at]; -1 when they are not both digits.
-int TwoDigits(std::string_view text, std::size_t at) {
-    return IsDigit(text[at]) && IsDigit(text[at + 1]) ? (text[at] - '0') * 10 + (text[at + 1] - '0') : -1;
-}
-
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -22,9 +15,13 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
+int TwoDigitsAt(std::string_view text, std::size_t at) {
+    return IsReportDigit(text[at]) && IsReportDigit(text[at + 1]) ? (text[at] - '0') * 10 + (text[at + 1] - '0') : -1;
+}
+
 std::optional<CivilDate> ReadReportDate(std::string_view text) {
     if (text.size() != 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
-    const int month = TwoDigits(text, 0), day = TwoDigits(text, 3), year = TwoDigits(text, 6);
+    const int month = TwoDigitsAt(text, 0), day = TwoDigitsAt(text, 3), year = TwoDigitsAt(text, 6);
     if (month < 0 || day < 0 || year < 0) return std::nullopt;
     CivilDate date{year >= 30 ? 1900 + year : 2000 + year, month, day};
     if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > DaysInMonth(date.year, date.month))
@@ -52,11 +49,9 @@ std::string_view WeekdayName(int dayOfWeek) {
 }
 
 bool IsReportTime(std::string_view text) {
-    auto digit = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
-    if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return false;
-    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
-    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
-    return hours <= 23 && minutes <= 59;
+    if (text.size() != 5 || text[2] != ':') return false;
+    const int hours = TwoDigitsAt(text, 0), minutes = TwoDigitsAt(text, 3);
+    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59;
 }
 
 std::string IsoDate(const CivilDate& date) {

@@ -14,6 +14,13 @@ struct CivilDate {
     bool operator==(const CivilDate&) const = default;
 };
 
+// A digit of a report line's dates, times and numbers (ASCII only).
+inline bool IsReportDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number the two digits at text[at] and text[at + 1] make; -1 when they
+// are not both digits.
+int TwoDigitsAt(std::string_view text, std::size_t at);
+
 // The date an eight-character mm/dd/yy text names; two-digit years 30 to 99
 // are 1930 to 1999, 00 to 29 are 2000 to 2029. nullopt when it names none.
 std::optional<CivilDate> ReadReportDate(std::string_view text);

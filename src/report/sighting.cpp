@@ -29,8 +29,6 @@ std::size_t FirstNotBlank(std::string_view line, const std::array<std::size_t, N
     return 0;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Splits at the last blank: what stands before it (trimmed) and after it.
 void SplitLastWord(std::string_view text, std::string_view& before, std::string_view& last) {
     const std::size_t blank = text.rfind(' ');
@@ -89,7 +87,7 @@ Check CheckLine(std::string_view line, SightingView& read) {
         read.kind = SightingKind::kTrainOnly;
         read.rest = TrimBlanks(line.substr(kTrainBlank));
     } else {
-        const bool digits = IsDigit(sequence[0]) && IsDigit(sequence[1]);
+        const bool digits = IsReportDigit(sequence[0]) && IsReportDigit(sequence[1]);
         if (!digits && sequence != "  ") return {Refusal::kSequence};
         if (line.size() < kLocomotiveLineLength) return {Refusal::kTooShortForUnit};
         if (const std::size_t col = FirstNotBlank(line, kLocomotiveBlanks)) return {Refusal::kNoBlank, col};
@@ -114,10 +112,7 @@ Check CheckLine(std::string_view line, SightingView& read) {
 
 // "month 13", "day 31 in month 04", "not a date".
 std::string DateReason(std::string_view date) {
-    auto number = [&](std::size_t at) {
-        return IsDigit(date[at]) && IsDigit(date[at + 1]) ? (date[at] - '0') * 10 + (date[at + 1] - '0') : -1;
-    };
-    const int month = number(0), day = number(3), year = number(6);
+    const int month = TwoDigitsAt(date, 0), day = TwoDigitsAt(date, 3), year = TwoDigitsAt(date, 6);
     if (date[2] != '/' || date[5] != '/' || month < 0 || day < 0 || year < 0) return "not a date";
     if (month < 1 || month > 12) return "month " + std::string(date.substr(0, 2));
     return "day " + std::string(date.substr(3, 2)) + " in month " + std::string(date.substr(0, 2));
@@ -193,12 +188,12 @@ std::string UnitMarks(std::string_view unit) {
 int BuildYear(std::string_view buildDate) {
     std::size_t i = 0;
     while (i < buildDate.size()) {
-        if (!IsDigit(buildDate[i])) {
+        if (!IsReportDigit(buildDate[i])) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < buildDate.size() && IsDigit(buildDate[end])) ++end;
+        while (end < buildDate.size() && IsReportDigit(buildDate[end])) ++end;
         if (end - i == 4) {
             int year = 0;
             for (std::size_t k = i; k < end; ++k) year = year * 10 + (buildDate[k] - '0');

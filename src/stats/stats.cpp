@@ -167,36 +167,38 @@ PackedUnit PackUnit(std::string_view unitColumn) {
 
 std::uint64_t HashOf(const PackedUnit& unit) { return Mix(unit.low ^ Mix(unit.high + 0x9E3779B97F4A7C15ULL)); }
 
-// Units numbered in the order first met, in an open-addressing table that
-// holds the identities themselves: one cache line read per sighting.
-class UnitTable {
+// Keys of a word or two (a unit's identity, a short text) numbered in the
+// order first met, in an open-addressing table that holds the keys
+// themselves: one cache line read per lookup. Hash gives a key's hash.
+template <class Key, std::uint64_t (*Hash)(const Key&)>
+class WordTable {
 public:
-    // The unit's number; added is set when it is new.
-    std::uint32_t Id(const PackedUnit& unit, std::uint64_t hash, bool& added) {
+    // The key's number; added is set when it is new.
+    std::uint32_t Id(const Key& key, std::uint64_t hash, bool& added) {
         if ((count_ + 1) * 2 > slots_.size()) Grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
             if (slot.id == 0) {
-                slot = {unit, static_cast<std::uint32_t>(++count_)};
+                slot = {key, static_cast<std::uint32_t>(++count_)};
                 added = true;
                 return slot.id - 1;
             }
-            if (slot.unit == unit) {
+            if (slot.key == key) {
                 added = false;
                 return slot.id - 1;
             }
         }
     }
 
-    // The unit's number, if it has one.
-    std::optional<std::uint32_t> Find(const PackedUnit& unit, std::uint64_t hash) const {
+    // The key's number, if it has one.
+    std::optional<std::uint32_t> Find(const Key& key, std::uint64_t hash) const {
         if (slots_.empty()) return std::nullopt;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             const Slot& slot = slots_[at];
             if (slot.id == 0) return std::nullopt;
-            if (slot.unit == unit) return slot.id - 1;
+            if (slot.key == key) return slot.id - 1;
         }
     }
     void Prefetch(std::uint64_t hash) const {
@@ -205,7 +207,7 @@ public:
 
 private:
     struct Slot {
-        PackedUnit unit;
+        Key key;
         std::uint32_t id = 0;  // number + 1; 0 is free
     };
     void Grow() {
@@ -213,7 +215,7 @@ private:
         const std::size_t mask = slots.size() - 1;
         for (const Slot& slot : slots_) {
             if (slot.id == 0) continue;
-            std::size_t at = HashOf(slot.unit) & mask;
+            std::size_t at = Hash(slot.key) & mask;
             while (slots[at].id != 0) at = (at + 1) & mask;
             slots[at] = slot;
         }
@@ -222,6 +224,10 @@ private:
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
 };
+
+std::uint64_t HashOfWord(const std::uint64_t& word) { return Mix(word); }
+
+using UnitTable = WordTable<PackedUnit, HashOf>;
 
 std::string RawPlaceName(std::string_view raw) {
     return PlaceName(raw.substr(0, kMunicipalityWidth), raw.substr(kMunicipalityWidth + 1, kStateWidth),
@@ -272,48 +278,26 @@ public:
 
 private:
     // A short text (a model, a builder, most railroads) looked up by its size
-    // and bytes as one number: no hashing of the text, no comparing of bytes.
+    // and bytes as one word: no hashing of the text, no comparing of bytes.
     std::uint32_t ShortId(std::string_view text, SharedKeys& shared) {
         std::uint64_t word = text.size();
         for (std::size_t i = 0; i < text.size(); ++i)
             word |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i + 1));
-        if (word == lastShort_.word && lastShort_.id != kUnknown) return lastShort_.id;
-        if ((shortCount_ + 1) * 2 > shortSlots_.size()) GrowShort();
-        const std::size_t mask = shortSlots_.size() - 1;
-        for (std::size_t at = Mix(word) & mask;; at = (at + 1) & mask) {
-            ShortSlot& slot = shortSlots_[at];
-            if (slot.id == kUnknown) {
-                slot = {word, shared.Id(text)};
-                ++shortCount_;
-            } else if (slot.word != word) {
-                continue;
-            }
-            lastShort_ = slot;
-            return slot.id;
-        }
-    }
-    void GrowShort() {
-        std::vector<ShortSlot> slots(std::max<std::size_t>(64, shortSlots_.size() * 2));
-        const std::size_t mask = slots.size() - 1;
-        for (const ShortSlot& slot : shortSlots_) {
-            if (slot.id == kUnknown) continue;
-            std::size_t at = Mix(slot.word) & mask;
-            while (slots[at].id != kUnknown) at = (at + 1) & mask;
-            slots[at] = slot;
-        }
-        shortSlots_ = std::move(slots);
+        if (word == lastShort_ && !shortShared_.empty()) return lastShortId_;
+        bool added = false;
+        const std::uint32_t local = shortKeys_.Id(word, Mix(word), added);
+        if (added) shortShared_.push_back(shared.Id(text));
+        lastShort_ = word;
+        return lastShortId_ = shortShared_[local];
     }
 
     static constexpr int kByValue = 1 << 15;  // months of years up to 2730
     static constexpr std::size_t kPage = 256;  // a run meets a few pages of them
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
-    struct ShortSlot {
-        std::uint64_t word = 0;
-        std::uint32_t id = kUnknown;
-    };
-    std::vector<ShortSlot> shortSlots_;
-    std::size_t shortCount_ = 0;
-    ShortSlot lastShort_;
+    WordTable<std::uint64_t, HashOfWord> shortKeys_;
+    std::vector<std::uint32_t> shortShared_;  // by local number
+    std::uint64_t lastShort_ = 0;             // the last short text met, and its key
+    std::uint32_t lastShortId_ = 0;
     Interner keys_;
     std::vector<std::uint32_t> shared_;  // by local number
     // The key of each small number, in pages made when first needed.
@@ -450,10 +434,7 @@ public:
         new (&blocks_[size_ / kBlock][size_ % kBlock]) UnitState();
         ++size_;
     }
-    template <class Visit>
-    void ForEach(const Visit& visit) const {
-        for (std::size_t i = 0; i < size_; ++i) visit(blocks_[i / kBlock][i % kBlock]);
-    }
+    // visit(unit) for each, in number order.
     template <class Visit>
     void ForEach(const Visit& visit) {
         for (std::size_t i = 0; i < size_; ++i) visit(blocks_[i / kBlock][i % kBlock]);
@@ -981,7 +962,7 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         dayStarts.assign(static_cast<std::size_t>(*lastDay - lowDay) + 2, 0);
         const auto dayOf = [lowDay](const UnitState& unit) { return static_cast<std::size_t>(unit.first.day - lowDay); };
         bool fits = true;
-        for (const UnitShard& shard : run.shards)
+        for (UnitShard& shard : run.shards)
             shard.units.ForEach([&](const UnitState& unit) {
                 ++dayStarts[dayOf(unit) + 1];
                 fits = fits && unit.first.file <= 0xFFFFFFFF && unit.first.line <= 0xFFFFFFFF;
