@@ -163,7 +163,12 @@ bool LineBlockReader::Next(std::string_view& block) {
 void OwnDescriptorTable() {
     if (::unshare(CLONE_FILES) != 0) {
         // Nothing to do: the shared table works, only more slowly.
+        return;
     }
+    // The copies of the other threads' descriptors (the standard three
+    // aside) are closed, so a thread kept for later runs does not hold their
+    // files and pipes open after they close them.
+    ::close_range(3, ~0U, 0);
 }
 
 }  // namespace orvanta

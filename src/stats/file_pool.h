@@ -7,7 +7,8 @@
 // the block, for visit to count on. Once a thread has no more files it calls
 // done(state) on its state. The files are claimed in list order; the results
 // do not depend on which thread took which file as long as the states are
-// merged without regard to order.
+// merged without regard to order. The threads are the process's pool, so
+// this must not be called from work on the pool.
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +19,10 @@
 #include <cstddef>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/line_blocks.h"
-#include "platform/processors.h"
+#include "platform/work_pool.h"
 #include "stats/stats.h"
 
 namespace orvanta {
@@ -31,7 +31,7 @@ inline constexpr std::size_t kStatsBlockRead = 256 * 1024;
 
 inline unsigned PoolThreads(const StatsOptions& options, std::size_t files) {
     unsigned threads = options.threads;
-    if (threads == 0) threads = UsableProcessors();
+    if (threads == 0) threads = SharedWorkPool().threads();
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, files)));
 }
 
@@ -115,24 +115,24 @@ RunEnd ReadFilesInPool(const std::vector<fs::path>& files, const StatsOptions& o
         changed.notify_all();
     };
 
-    std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work, std::ref(states[t]));
-
-    std::size_t reported = 0;
-    for (;;) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return finished != reported || exited == threads; });
-        const std::size_t now = finished;
-        const bool allExited = exited == threads;
-        lock.unlock();
-        if (now != reported) {
-            reported = now;
-            if (options.progress) options.progress(now, files.size());
-        }
-        if (allExited) break;
-    }
-    workers.clear();
+    // This thread tells of the progress while the pool's threads read.
+    SharedWorkPool().RunBeside(
+        threads, [&](std::size_t t) { work(states[t]); },
+        [&] {
+            std::size_t reported = 0;
+            for (;;) {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return finished != reported || exited == threads; });
+                const std::size_t now = finished;
+                const bool allExited = exited == threads;
+                lock.unlock();
+                if (now != reported) {
+                    reported = now;
+                    if (options.progress) options.progress(now, files.size());
+                }
+                if (allExited) break;
+            }
+        });
     if (!end.error && finished < files.size()) end.cancelled = true;
     return end;
 }

@@ -13,11 +13,10 @@
 #include <cstring>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <malloc.h>
 
 #include "platform/cp1252.h"
-#include "platform/processors.h"
+#include "platform/work_pool.h"
 #include "platform/text_lines.h"
 #include "report/report_line.h"
 #include "stats/file_pool.h"
@@ -858,21 +857,20 @@ KeyMerge MergeByNumber(const Interner& keys, bool fromLowest) {
     return merge;
 }
 
-unsigned MergeThreads() { return std::clamp(UsableProcessors(), 1u, 16u); }
+unsigned MergeThreads() { return std::clamp(SharedWorkPool().threads(), 1u, 16u); }
 
 // Below this many lines the end of a run is quicker on one thread than
 // with the threads started for it.
 constexpr std::int64_t kParallelFinishLines = 1 << 16;
 
-// work(0) ... work(count - 1), each on a thread of its own when parallel.
+// work(0) ... work(count - 1), on the pool's threads when parallel.
 template <class Work>
 void RunEach(std::size_t count, bool parallel, const Work& work) {
     if (!parallel) {
         for (std::size_t i = 0; i < count; ++i) work(i);
         return;
     }
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 0; i < count; ++i) threads.emplace_back([&work, i] { work(i); });
+    SharedWorkPool().Run(count, work);
 }
 
 Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files) {
@@ -905,26 +903,24 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     const KeyMerge byMonth = MergeByNumber(run.months.keys(), true);
     const bool parallel = totals.lines >= kParallelFinishLines;
     const KeyMerge* merges[kDimensions] = {&byMarks, &byModel, &byBuilder, &byPlace, &byYear, &byMonth};
-    // Each month's runs joined, a share of the months per thread, while the
-    // columns' units are counted (a thread per column).
+    // The columns' units counted (a column each) beside each month's runs
+    // joined (a share of the months each).
     std::vector<std::int64_t> monthTrains(byMonth.count, 0);
-    std::jthread countingTrains([&] {
-        const std::size_t shares = parallel ? MergeThreads() : 1;
-        RunEach(shares, parallel, [&](std::size_t share) {
-            for (std::size_t m = share; m < kMonthNumbers; m += shares) {
-                MonthTrains& month = run.trains[m];
-                if (month.runs.empty()) continue;
-                monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
-                    static_cast<std::int64_t>(month.Count());
-                std::vector<std::vector<std::uint64_t>>().swap(month.runs);
-            }
-        });
-    });
     std::array<Dimension, kDimensions> dimensions;
-    RunEach(kDimensions, parallel, [&](std::size_t d) {
-        dimensions[d] = MergedDimension(tallies, run, static_cast<int>(d), *merges[d]);
+    const std::size_t shares = parallel ? MergeThreads() : 1;
+    RunEach(kDimensions + shares, parallel, [&](std::size_t step) {
+        if (step < kDimensions) {
+            dimensions[step] = MergedDimension(tallies, run, static_cast<int>(step), *merges[step]);
+            return;
+        }
+        for (std::size_t m = step - kDimensions; m < kMonthNumbers; m += shares) {
+            MonthTrains& month = run.trains[m];
+            if (month.runs.empty()) continue;
+            monthTrains[static_cast<std::size_t>(static_cast<int>(m) + kFirstMonthNumber - byMonth.base)] =
+                static_cast<std::int64_t>(month.Count());
+            std::vector<std::vector<std::uint64_t>>().swap(month.runs);
+        }
     });
-    countingTrains.join();
     stats.byRailroad = CountRows(marks, dimensions[kByMarks]);
     stats.byModel = CountRows(models, dimensions[kByModel]);
     stats.byBuilder = CountRows(builders, dimensions[kByBuilder]);
@@ -939,9 +935,6 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     malloc_trim(0);
     std::size_t units = 0;
     for (const UnitShard& shard : run.shards) units += shard.units.size();
-    // The firsts' room made (a page fault every 4 KB of it) while they are
-    // put in order.
-    std::jthread makingRoom([&stats, units] { stats.firsts.resize(units); });
     // Oldest first: counted out by day, then each day's few put in file and
     // line order. A unit is named by its shard (high half) and its number,
     // and carries its file and line (high and low half) where they fit, so
@@ -956,40 +949,49 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::vector<Ref> order(units);
     int lowDay = 0;
     std::vector<std::size_t> dayStarts;  // where each day's units begin in order
-    if (units > 0) {
-        // Every unit's first day is one of the run's days.
-        lowDay = *firstDay;
-        dayStarts.assign(static_cast<std::size_t>(*lastDay - lowDay) + 2, 0);
-        const auto dayOf = [lowDay](const UnitState& unit) { return static_cast<std::size_t>(unit.first.day - lowDay); };
-        bool fits = true;
-        for (UnitShard& shard : run.shards)
-            shard.units.ForEach([&](const UnitState& unit) {
-                ++dayStarts[dayOf(unit) + 1];
-                fits = fits && unit.first.file <= 0xFFFFFFFF && unit.first.line <= 0xFFFFFFFF;
-            });
-        for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
-        std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
-        for (std::uint64_t s = 0; s < kShards; ++s) {
-            const UnitStates& states = run.shards[s].units;
-            for (std::uint64_t u = 0; u < states.size(); ++u) {
-                const Order& first = states[u].first;
-                order[next[dayOf(states[u])]++] = {fits ? std::uint64_t{first.file} << 32 | first.line : 0, s << 32 | u};
+    // The firsts' room made on the pool (a page fault every 4 KB of it)
+    // while they are put in order here.
+    SharedWorkPool().RunBeside(1, [&stats, units](std::size_t) { stats.firsts.resize(units); }, [&] {
+        if (units > 0) {
+            // Every unit's first day is one of the run's days.
+            lowDay = *firstDay;
+            dayStarts.assign(static_cast<std::size_t>(*lastDay - lowDay) + 2, 0);
+            const auto dayOf = [lowDay](const UnitState& unit) {
+                return static_cast<std::size_t>(unit.first.day - lowDay);
+            };
+            bool fits = true;
+            for (UnitShard& shard : run.shards)
+                shard.units.ForEach([&](const UnitState& unit) {
+                    ++dayStarts[dayOf(unit) + 1];
+                    fits = fits && unit.first.file <= 0xFFFFFFFF && unit.first.line <= 0xFFFFFFFF;
+                });
+            for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
+            std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
+            for (std::uint64_t s = 0; s < kShards; ++s) {
+                const UnitStates& states = run.shards[s].units;
+                for (std::uint64_t u = 0; u < states.size(); ++u) {
+                    const Order& first = states[u].first;
+                    const std::uint64_t where = fits ? std::uint64_t{first.file} << 32 | first.line : 0;
+                    order[next[dayOf(states[u])]++] = {where, s << 32 | u};
+                }
+            }
+            for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d) {
+                if (dayStarts[d + 1] - dayStarts[d] < 2) continue;
+                const auto from = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d]);
+                const auto to = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d + 1]);
+                if (fits) std::sort(from, to, [](const Ref& a, const Ref& b) { return a.where < b.where; });
+                else
+                    std::sort(from, to, [&](const Ref& a, const Ref& b) {
+                        return stateOf(a.unit).first < stateOf(b.unit).first;
+                    });
             }
         }
-        for (std::size_t d = 0; d + 1 < dayStarts.size(); ++d) {
-            if (dayStarts[d + 1] - dayStarts[d] < 2) continue;
-            const auto from = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d]);
-            const auto to = order.begin() + static_cast<std::ptrdiff_t>(dayStarts[d + 1]);
-            if (fits) std::sort(from, to, [](const Ref& a, const Ref& b) { return a.where < b.where; });
-            else std::sort(from, to, [&](const Ref& a, const Ref& b) { return stateOf(a.unit).first < stateOf(b.unit).first; });
-        }
-    }
+    });
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
     std::array<std::shared_ptr<const LineRooms>, kShards> stores;
     for (std::uint32_t s = 0; s < kShards; ++s)
         stores[s] = std::make_shared<const LineRooms>(std::move(run.shards[s].lines));
-    makingRoom.join();
     // Every unit's first sighting read again and kept: a slice of them, one
     // after another, per thread.
     const std::size_t slices = parallel ? MergeThreads() : 1;

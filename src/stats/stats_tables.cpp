@@ -5,11 +5,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 
 #include "platform/text_lines.h"
 #include "platform/line_scan.h"
-#include "platform/processors.h"
+#include "platform/work_pool.h"
 
 namespace orvanta {
 namespace {
@@ -138,7 +137,7 @@ bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::functio
     constexpr std::size_t kSliceRows = 1024;
     if (!write(CsvRow(FirstsTable({}).header))) return false;
     const std::size_t slices = (firsts.size() + kSliceRows - 1) / kSliceRows;
-    const std::size_t processors = threadsAtMost > 0 ? threadsAtMost : std::max(1u, UsableProcessors());
+    const std::size_t processors = threadsAtMost > 0 ? threadsAtMost : std::max(1u, SharedWorkPool().threads());
     const std::size_t threads = std::min(slices, processors);
     auto make = [&](std::size_t slice, std::string& text) {
         // A row at a time: the whole table would be nine strings a unit.
@@ -190,25 +189,23 @@ bool WriteFirstsCsv(const std::vector<FirstSighting>& firsts, const std::functio
         }
     };
     bool ok = true;
-    std::vector<std::jthread> workers;
-    workers.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-    for (std::size_t slice = 0; slice < slices && ok; ++slice) {
-        Slot& slot = slots[slice % window];
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.ready; });
+    SharedWorkPool().RunBeside(threads, [&](std::size_t) { work(); }, [&] {
+        for (std::size_t slice = 0; slice < slices && ok; ++slice) {
+            Slot& slot = slots[slice % window];
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return slot.ready; });
+            }
+            ok = write(slot.text);
+            {
+                std::lock_guard lock(mutex);
+                slot.ready = false;
+                ++written;
+                stop = !ok;
+            }
+            changed.notify_all();
         }
-        ok = write(slot.text);
-        {
-            std::lock_guard lock(mutex);
-            slot.ready = false;
-            ++written;
-            stop = !ok;
-        }
-        changed.notify_all();
-    }
-    workers.clear();
+    });
     return ok;
 }
 

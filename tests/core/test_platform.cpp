@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/line_blocks.h"
 #include "platform/processors.h"
+#include "platform/work_pool.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -503,6 +511,93 @@ TEST(Processors, AffinityLimitsTheCount) {
             EXPECT_LE(UsableProcessors(), want);
         }).join();
     }
+}
+
+// Every call made once, from batches on several threads at once and from
+// batches started inside work, on a pool smaller than the batches.
+TEST(WorkPool, RunsEveryCallOnceFromManyAndNestedBatches) {
+    WorkPool pool(3);
+    constexpr std::size_t kOuter = 7, kInner = 50;
+    std::vector<std::vector<std::atomic<int>>> calls(4);
+    for (auto& c : calls) c = std::vector<std::atomic<int>>(kOuter * kInner);
+    std::vector<std::thread> callers;
+    for (std::size_t caller = 0; caller < calls.size(); ++caller)
+        callers.emplace_back([&, caller] {
+            pool.Run(kOuter, [&](std::size_t outer) {
+                pool.Run(kInner, [&](std::size_t inner) { ++calls[caller][outer * kInner + inner]; });
+            });
+        });
+    for (std::thread& caller : callers) caller.join();
+    for (const auto& c : calls)
+        for (const auto& count : c) EXPECT_EQ(count.load(), 1);
+}
+
+// The first exception comes back to the caller once every call has ended.
+TEST(WorkPool, AnExceptionComesBackAfterTheOtherCallsEnd) {
+    WorkPool pool(2);
+    std::atomic<int> ended{0};
+    EXPECT_THROW(pool.Run(20,
+                          [&](std::size_t i) {
+                              if (i == 3) throw std::runtime_error("call 3");
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                              ++ended;
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(ended.load(), 19);
+}
+
+// The calls run on the pool's threads while beside waits for them there.
+TEST(WorkPool, BesideMayWaitForTheCalls) {
+    WorkPool pool(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;
+    bool sawAll = false;
+    pool.RunBeside(
+        4,
+        [&](std::size_t) {
+            std::lock_guard lock(mutex);
+            ++done;
+            changed.notify_all();
+        },
+        [&] {
+            std::unique_lock lock(mutex);
+            sawAll = changed.wait_for(lock, std::chrono::seconds(20), [&] { return done == 4; });
+        });
+    EXPECT_TRUE(sawAll);
+}
+
+// A thread with a table of its own no longer holds the other threads'
+// descriptors: the end of a pipe closed here is closed for it too.
+TEST(OwnDescriptorTable, DropsTheCopiesOfOtherThreadsDescriptors) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool own = false, finish = false;
+    std::thread kept([&] {
+        OwnDescriptorTable();
+        std::unique_lock lock(mutex);
+        own = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return finish; });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return own; });
+    }
+    ::close(ends[1]);
+    pollfd reading{ends[0], POLLIN, 0};
+    // Ended when no writer is left anywhere in the process.
+    EXPECT_EQ(::poll(&reading, 1, 5000), 1);
+    EXPECT_TRUE(reading.revents & POLLHUP);
+    {
+        std::lock_guard lock(mutex);
+        finish = true;
+    }
+    changed.notify_all();
+    kept.join();
+    ::close(ends[0]);
 }
 
 }  // namespace
