@@ -326,6 +326,9 @@ public:
         }
         bits_[key * stride_ + word] |= std::uint64_t{1} << (unit % 64);
     }
+    void Prefetch(std::uint32_t key, std::uint32_t unit) const {
+        if (key < keys_ && unit / 64 < stride_) __builtin_prefetch(&bits_[key * stride_ + unit / 64]);
+    }
     std::span<const std::uint64_t> Row(std::uint32_t key) const {
         if (key >= keys_) return {};
         return {bits_.data() + key * stride_, stride_};
@@ -678,20 +681,33 @@ struct Tally {
                 UnitShard& shard = run->shards[s];
                 std::unique_lock lock(shard.mutex, std::defer_lock);
                 if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                // Each unit's slot asked for well ahead, its state a little
-                // less: the shard's units are too many to stay in the cache.
-                constexpr std::uint32_t kSlotAhead = 8, kStateAhead = 4;
-                const std::uint32_t end = starts[s + 1];
-                for (std::uint32_t at = starts[s]; at < end && at < starts[s] + kSlotAhead; ++at)
+                // Each unit's slot asked of memory well ahead, its state
+                // less far, the rows of bits it will set nearer still: the
+                // shard's units and rows are too many to stay in the cache.
+                // The numbers found on the way are kept for the adding.
+                constexpr std::uint32_t kSlotAhead = 16, kStateAhead = 8, kBitsAhead = 4;
+                constexpr std::uint32_t kFound = 16;  // a power of two above kStateAhead
+                static_assert(kSlotAhead > kStateAhead && kStateAhead > kBitsAhead && kStateAhead < kFound);
+                std::array<std::uint32_t, kFound> found;
+                const std::uint32_t begin = starts[s], end = starts[s + 1];
+                const auto find = [&](std::uint32_t at) {
+                    const Pending& ahead = pending[byShard[at]];
+                    const auto unit = shard.names.Find(ahead.unit, ahead.hash);
+                    found[at % kFound] = unit.value_or(kNoUnit);
+                    if (unit) __builtin_prefetch(&shard.units[*unit]);
+                };
+                for (std::uint32_t at = begin; at < end && at < begin + kSlotAhead; ++at)
                     shard.names.Prefetch(pending[byShard[at]].hash);
-                for (std::uint32_t at = starts[s]; at < end; ++at) {
+                for (std::uint32_t at = begin; at < end && at < begin + kStateAhead; ++at) find(at);
+                for (std::uint32_t at = begin; at < end; ++at) {
                     if (at + kSlotAhead < end) shard.names.Prefetch(pending[byShard[at + kSlotAhead]].hash);
-                    if (at + kStateAhead < end) {
-                        const Pending& ahead = pending[byShard[at + kStateAhead]];
-                        if (const auto unit = shard.names.Find(ahead.unit, ahead.hash))
-                            __builtin_prefetch(&shard.units[*unit]);
+                    if (at + kStateAhead < end) find(at + kStateAhead);
+                    if (at + kBitsAhead < end && found[(at + kBitsAhead) % kFound] != kNoUnit) {
+                        const Pending& ahead = pending[byShard[at + kBitsAhead]];
+                        for (int d = 0; d < kDimensions; ++d)
+                            shard.seenWith[d].Prefetch(ahead.keys[d], found[(at + kBitsAhead) % kFound]);
                     }
-                    AddToShard(pending[byShard[at]], shard);
+                    AddToShard(pending[byShard[at]], found[at % kFound], shard);
                 }
                 done[s] = true;
             }
@@ -711,9 +727,13 @@ struct Tally {
     std::vector<std::uint32_t> byShard;
     unsigned firstShard = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this) / 64 % kShards);
 
-    static void AddToShard(const Pending& p, UnitShard& shard) {
+    static constexpr std::uint32_t kNoUnit = 0xFFFFFFFF;
+
+    // found: the unit's number when it was found a few sightings before,
+    // kNoUnit when it was not there then.
+    static void AddToShard(const Pending& p, std::uint32_t found, UnitShard& shard) {
         bool added = false;
-        const std::uint32_t unit = shard.names.Id(p.unit, p.hash, added);
+        const std::uint32_t unit = found != kNoUnit ? found : shard.names.Id(p.unit, p.hash, added);
         if (added) shard.units.Add();
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
