@@ -12,14 +12,13 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <system_error>
 
 #include "cli/cli.h"
 #include "cli/cli_stdio.h"
 #include "platform/cp1252.h"
 #include "platform/file_lists.h"
-#include "platform/processors.h"
+#include "platform/work_pool.h"
 #include "search/search_hits.h"
 #include "search/search_run.h"
 
@@ -318,11 +317,7 @@ std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<f
             changed.notify_all();
         }
     };
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned t = 1; t < std::clamp(UsableProcessors(), 1u, 16u); ++t) threads.emplace_back(work);
-        work();
-    }
+    SharedWorkPool().Run(std::clamp(SharedWorkPool().threads(), 1u, 16u), [&](std::size_t) { work(); });
     return listings;
 }
 

@@ -9,9 +9,19 @@
 
 namespace orvanta {
 
-WorkPool::WorkPool(unsigned threads) {
-    threads_.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Serve(); });
+WorkPool::WorkPool(unsigned threads) : first_(std::max(threads, 1u)) {
+    std::lock_guard lock(mutex_);
+    Grow(first_);
+}
+
+void WorkPool::Grow(std::size_t count) {
+    // Work that waits for other work (a writer for the threads that make
+    // what it writes) must not wait for threads busy elsewhere.
+    const std::size_t want = std::min<std::size_t>(count, first_);
+    while (idle_ < want && threads_.size() < kMostThreads) {
+        threads_.emplace_back([this] { Serve(); });
+        ++idle_;
+    }
 }
 
 WorkPool::~WorkPool() {
@@ -34,6 +44,7 @@ void WorkPool::RunBeside(std::size_t count, const std::function<void(std::size_t
         {
             std::lock_guard lock(mutex_);
             waiting_.push_back(&batch);
+            Grow(count);
         }
         if (count == 1) wake_.notify_one();
         else wake_.notify_all();
@@ -77,7 +88,9 @@ void WorkPool::Serve() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (waiting_.empty()) return;
+        --idle_;
         RunNext(lock, *waiting_.front());
+        ++idle_;
     }
 }
 

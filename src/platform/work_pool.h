@@ -19,20 +19,22 @@ namespace orvanta {
 
 class WorkPool {
 public:
+    // threads to begin with; work begun while they are busy with other work
+    // has more started for it, which stay (at most kMostThreads in all).
     explicit WorkPool(unsigned threads);
     ~WorkPool();
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
 
-    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+    // The threads it began with: as many as work should be cut into.
+    unsigned threads() const { return first_; }
 
     // work(0) ... work(count - 1) on the pool's threads and this one;
     // returns once every call has returned, rethrowing the first exception
     // one threw. work may itself run work on the pool.
     void Run(std::size_t count, const std::function<void(std::size_t)>& work);
-    // The same, while this thread runs beside() first, then helps. beside
-    // may wait for the calls to end only when this thread is not one of the
-    // pool's: they need a free thread of the pool.
+    // The same, while this thread runs beside() first, then helps; beside
+    // may wait for the calls.
     void RunBeside(std::size_t count, const std::function<void(std::size_t)>& work,
                    const std::function<void()>& beside);
 
@@ -48,11 +50,17 @@ private:
     // Under the lock, for a batch with calls left: runs the next one.
     void RunNext(std::unique_lock<std::mutex>& lock, Batch& batch);
     void Serve();
+    // Under the lock: threads enough for count calls of new work.
+    void Grow(std::size_t count);
+
+    static constexpr std::size_t kMostThreads = 256;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Batch*> waiting_;  // batches with calls not yet handed out
     bool stopping_ = false;
+    unsigned first_ = 0;
+    std::size_t idle_ = 0;  // threads waiting for work, or started and not yet at it
     std::vector<std::thread> threads_;
 };
 

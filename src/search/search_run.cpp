@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/line_blocks.h"
-#include "platform/processors.h"
+#include "platform/work_pool.h"
 
 namespace orvanta {
 namespace {
@@ -184,17 +184,15 @@ public:
     std::optional<SearchFailure> Go(unsigned threads) {
         // Enough for every thread's piece and every piece that may wait.
         mostSpares_ = threads + kFewestWaiting;
-        {
-            std::vector<std::jthread> workers;
-            workers.reserve(threads);
-            for (unsigned t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+        // This thread writes while the pool's threads search.
+        SharedWorkPool().RunBeside(threads, [this](std::size_t) { Work(); }, [this] {
             Write();
             if (failure_) {
                 stop_.store(true);
                 roomEpoch_.fetch_add(1);
                 roomEpoch_.notify_all();
             }
-        }
+        });
         return std::move(failure_);
     }
 
@@ -493,7 +491,7 @@ private:
 // sizes when there are fewer files than threads.
 unsigned ThreadCount(const SearchOptions& options, const std::vector<std::string>& files, std::size_t rangeBytes) {
     unsigned threads = options.threads;
-    if (threads == 0) threads = std::clamp(UsableProcessors(), 1u, kMostThreads);
+    if (threads == 0) threads = std::clamp(SharedWorkPool().threads(), 1u, kMostThreads);
     if (files.size() >= threads) return threads;
     std::uint64_t work = 0;
     for (const auto& file : files) {

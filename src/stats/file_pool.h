@@ -7,8 +7,7 @@
 // the block, for visit to count on. Once a thread has no more files it calls
 // done(state) on its state. The files are claimed in list order; the results
 // do not depend on which thread took which file as long as the states are
-// merged without regard to order. The threads are the process's pool, so
-// this must not be called from work on the pool.
+// merged without regard to order. The threads are the process's pool.
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>

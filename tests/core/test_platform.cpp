@@ -546,12 +546,33 @@ TEST(WorkPool, AnExceptionComesBackAfterTheOtherCallsEnd) {
     EXPECT_EQ(ended.load(), 19);
 }
 
-// The calls run on the pool's threads while beside waits for them there.
-TEST(WorkPool, BesideMayWaitForTheCalls) {
-    WorkPool pool(2);
+// The calls run on the pool's threads while beside waits for them there,
+// even while every thread the pool began with is busy with other work.
+TEST(WorkPool, BesideMayWaitForTheCallsWhileThePoolIsBusy) {
+    WorkPool pool(1);
     std::mutex mutex;
     std::condition_variable changed;
+    bool busy = false, release = false;
     int done = 0;
+    // The pool's one thread held by a call that waits to be let go.
+    std::thread other([&] {
+        pool.RunBeside(
+            1,
+            [&](std::size_t) {
+                std::unique_lock lock(mutex);
+                busy = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+            },
+            [&] {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return busy; });
+            });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return busy; });
+    }
     bool sawAll = false;
     pool.RunBeside(
         4,
@@ -562,8 +583,11 @@ TEST(WorkPool, BesideMayWaitForTheCalls) {
         },
         [&] {
             std::unique_lock lock(mutex);
-            sawAll = changed.wait_for(lock, std::chrono::seconds(20), [&] { return done == 4; });
+            sawAll = changed.wait_for(lock, std::chrono::seconds(10), [&] { return done == 4; });
+            release = true;
+            changed.notify_all();
         });
+    other.join();
     EXPECT_TRUE(sawAll);
 }
 
