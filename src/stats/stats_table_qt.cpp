@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "platform/ui_qt.h"
 
@@ -18,14 +20,48 @@ double NumberOf(const std::string& cell) {
     return value;
 }
 
+// Each column as wide as its widest text and its heading. A long table's
+// (the firsts of a logbook are a hundred thousand rows) is measured on the
+// rows with the longest texts of each column, found by their bytes: Qt
+// measures the first thousand rows, which takes tens of milliseconds and
+// misses a longer text further down.
+void FitColumns(QTableView* view, const StatsTableModel& model, const QSortFilterProxyModel& proxy) {
+    const auto& rows = model.table().rows;
+    constexpr std::size_t kMeasuredWhole = 1000, kLongest = 8;
+    if (rows.size() <= kMeasuredWhole) {
+        view->resizeColumnsToContents();
+        return;
+    }
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const auto c = static_cast<std::size_t>(column);
+        // The rows of the kLongest longest texts, longest first.
+        std::vector<std::pair<std::size_t, std::size_t>> longest;  // bytes, row
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::size_t bytes = c < rows[r].size() ? rows[r][c].size() : 0;
+            if (longest.size() == kLongest && bytes <= longest.back().first) continue;
+            if (longest.size() == kLongest) longest.pop_back();
+            longest.insert(std::upper_bound(longest.begin(), longest.end(), std::pair(bytes, r),
+                                            [](const auto& a, const auto& b) { return a.first > b.first; }),
+                           {bytes, r});
+        }
+        int width = 0;
+        for (const auto& [bytes, r] : longest)
+            width = std::max(width, view->sizeHintForIndex(proxy.mapFromSource(model.index(static_cast<int>(r), column)))
+                                        .width());
+        if (view->showGrid()) ++width;
+        view->setColumnWidth(column, std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
+    }
+}
+
 }  // namespace
 
 StatsTableModel::StatsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void StatsTableModel::setTable(TextTable table) {
     beginResetModel();
-    table_ = std::move(table);
+    std::swap(table_, table);
     endResetModel();
+    FreeRows(table.rows);
 }
 
 void StatsTableModel::clear() { setTable({}); }
@@ -103,7 +139,8 @@ void ShowSortable(QTableView* view, StatsTableModel* model) {
     // Tab leaves the table for the next control instead of walking its cells.
     view->setTabKeyNavigation(false);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view] { view->resizeColumnsToContents(); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [view, model, proxy] { FitColumns(view, *model, *proxy); });
 }
 
 }  // namespace orvanta

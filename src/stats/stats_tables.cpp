@@ -91,6 +91,21 @@ void FirstsRow(const FirstSighting& first, std::vector<std::string>& row) {
     row[8] = IsoDate(first.lastSeen);
 }
 
+// each(row) for rows 0 ... count - 1: a long table's (a hundred thousand
+// rows of nine texts) in slices on the pool's threads, as one thread takes
+// about a tenth of a second to make them and more than half that to free them.
+template <class Each>
+void ForRowSlices(std::size_t count, const Each& each) {
+    constexpr std::size_t kSliceRows = 4096;
+    if (count < 2 * kSliceRows) {
+        for (std::size_t i = 0; i < count; ++i) each(i);
+        return;
+    }
+    SharedWorkPool().Run((count + kSliceRows - 1) / kSliceRows, [&](std::size_t slice) {
+        for (std::size_t i = slice * kSliceRows; i < std::min(count, (slice + 1) * kSliceRows); ++i) each(i);
+    });
+}
+
 }  // namespace
 
 TextTable FirstsTable(std::span<const FirstSighting> firsts) {
@@ -98,8 +113,13 @@ TextTable FirstsTable(std::span<const FirstSighting> firsts) {
                              "Last Seen"},
                             {false, false, false, false, false, false, false, true, false});
     table.rows.resize(firsts.size());
-    for (std::size_t i = 0; i < firsts.size(); ++i) FirstsRow(firsts[i], table.rows[i]);
+    ForRowSlices(table.rows.size(), [&](std::size_t i) { FirstsRow(firsts[i], table.rows[i]); });
     return table;
+}
+
+void FreeRows(std::vector<std::vector<std::string>>& rows) {
+    ForRowSlices(rows.size(), [&](std::size_t i) { std::vector<std::string>().swap(rows[i]); });
+    std::vector<std::vector<std::string>>().swap(rows);
 }
 
 TextTable HistoryTable(const std::vector<HistoryEntry>& history, const std::vector<std::string>& fileNames) {

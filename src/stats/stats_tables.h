@@ -41,6 +41,8 @@ TextTable MonthTable(const std::vector<MonthRow>& rows);
 // keyTitle: "Railroad", "Model", "Builder", "Place" or "Year Built".
 TextTable CountTable(std::string_view keyTitle, const std::vector<CountRow>& rows);
 TextTable FirstsTable(std::span<const FirstSighting> firsts);
+// The rows freed, a long table's on several threads.
+void FreeRows(std::vector<std::vector<std::string>>& rows);
 TextTable HistoryTable(const std::vector<HistoryEntry>& history, const std::vector<std::string>& fileNames);
 TextTable CoverageTable(const std::vector<CoverageRow>& rows);
 

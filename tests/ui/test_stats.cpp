@@ -153,6 +153,7 @@ private Q_SLOTS:
     void keysReachEveryTabAndEscapeCloses();
     void anUnreadableFileStopsTheRunAndSaysWhich();
     void otherLinesPastAThousandAreCountedNotListed();
+    void longTablesFitTheirColumnsToTextsPastTheFirstThousandRows();
 };
 
 void StatsTest::opensFromTheSearchMenuWithTheReportFilesSelected() {
@@ -660,6 +661,32 @@ void StatsTest::otherLinesPastAThousandAreCountedNotListed() {
     QVERIFY2(rows[999].startsWith(QStringLiteral("REC9703.TXT|999|")), qPrintable(rows[999]));
     QVERIFY2(rows[999].endsWith(QStringLiteral("|typed by hand 999")), qPrintable(rows[999]));
     QCOMPARE(rows.last(), QStringLiteral("+201 more not listed|||"));
+}
+
+// 1,500 firsts, the newest with a wider place than any before it: its column
+// is made wide enough for it, not only for the first thousand rows.
+void StatsTest::longTablesFitTheirColumnsToTextsPastTheFirstThousandRows() {
+    Session s(false);
+    QByteArray march;
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray unit = "CR " + QByteArray::number(10000 + i);
+        march += i < 1499 ? Loco("03/01/97", "Elmira", "Station", "08:15", "21Q", "01", unit, "SD40-2", "EMD", "1978")
+                          : Loco("03/31/97", "Elmira", "WWWWWWWWWWWWW", "08:15", "21Q", "01", unit, "SD40-2", "EMD",
+                                 "1978");
+    }
+    s.write(QStringLiteral("REC9703.TXT"), march);
+    QTest::keyClick(s.main, Qt::Key_F5);
+    s.form = StatsWindow();
+    QVERIFY(s.form);
+    s.run();
+    QTableView* view = s.table(frmStats::Firsts);
+    const QModelIndex newest = view->model()->index(view->model()->rowCount() - 1, 2);
+    QCOMPARE(newest.data().toString(), QStringLiteral("Elmira, NY, WWWWWWWWWWWWW"));
+    QVERIFY2(view->columnWidth(2) >= view->sizeHintForIndex(newest).width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(view->columnWidth(2)).arg(view->sizeHintForIndex(newest).width())));
+    // The short columns are as wide as their headings at least.
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        QVERIFY(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c));
 }
 
 QTEST_MAIN(StatsTest)
