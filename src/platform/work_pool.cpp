@@ -10,8 +10,25 @@
 namespace orvanta {
 
 WorkPool::WorkPool(unsigned threads) : first_(std::max(threads, 1u)) {
+    // This thread starts one, which starts the others, so the work of the
+    // thread that made the pool (a search's writer) begins at once. They
+    // count as waiting for work from now on.
     std::lock_guard lock(mutex_);
-    Grow(first_);
+    idle_ = first_;
+    starting_ = true;
+    threads_.emplace_back([this] {
+        for (unsigned t = 1; t < first_; ++t) {
+            std::thread thread([this] { Serve(); });
+            std::lock_guard lock(mutex_);
+            threads_.push_back(std::move(thread));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            starting_ = false;
+        }
+        started_.notify_all();
+        Serve();
+    });
 }
 
 void WorkPool::Grow(std::size_t count) {
@@ -26,7 +43,8 @@ void WorkPool::Grow(std::size_t count) {
 
 WorkPool::~WorkPool() {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        started_.wait(lock, [this] { return !starting_; });
         stopping_ = true;
     }
     wake_.notify_all();

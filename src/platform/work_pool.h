@@ -59,6 +59,8 @@ private:
     std::condition_variable wake_;
     std::deque<Batch*> waiting_;  // batches with calls not yet handed out
     bool stopping_ = false;
+    bool starting_ = false;  // while the first threads are being started
+    std::condition_variable started_;
     unsigned first_ = 0;
     std::size_t idle_ = 0;  // threads waiting for work, or started and not yet at it
     std::vector<std::thread> threads_;
