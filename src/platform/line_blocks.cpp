@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/work_pool.h"
+
 namespace orvanta {
 namespace {
 
@@ -161,6 +163,9 @@ bool LineBlockReader::Next(std::string_view& block) {
 }
 
 void OwnDescriptorTable() {
+    // The thread that gave the pool its work may help with it, and keeps the
+    // table it shares and the descriptors it holds.
+    if (!OnPoolThread()) return;
     if (::unshare(CLONE_FILES) != 0) {
         // Nothing to do: the shared table works, only more slowly.
         return;

@@ -8,6 +8,13 @@
 #include "platform/processors.h"
 
 namespace orvanta {
+namespace {
+
+thread_local bool tOnPoolThread = false;
+
+}  // namespace
+
+bool OnPoolThread() { return tOnPoolThread; }
 
 WorkPool::WorkPool(unsigned threads) : first_(std::max(threads, 1u)) {
     // This thread starts one, which starts the others, so the work of the
@@ -102,6 +109,7 @@ void WorkPool::RunNext(std::unique_lock<std::mutex>& lock, Batch& batch) {
 }
 
 void WorkPool::Serve() {
+    tOnPoolThread = true;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });

@@ -70,4 +70,8 @@ private:
 // first asked for.
 WorkPool& SharedWorkPool();
 
+// Whether this thread is one of a pool's (not one that gave it work and
+// helps with it).
+bool OnPoolThread();
+
 }  // namespace orvanta

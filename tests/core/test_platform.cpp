@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 
@@ -591,37 +592,66 @@ TEST(WorkPool, BesideMayWaitForTheCallsWhileThePoolIsBusy) {
     EXPECT_TRUE(sawAll);
 }
 
-// A thread with a table of its own no longer holds the other threads'
-// descriptors: the end of a pipe closed here is closed for it too.
+// A thread of the pool with a table of its own no longer holds the other
+// threads' descriptors: the end of a pipe closed here is closed for it too.
 TEST(OwnDescriptorTable, DropsTheCopiesOfOtherThreadsDescriptors) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     std::mutex mutex;
     std::condition_variable changed;
     bool own = false, finish = false;
-    std::thread kept([&] {
-        OwnDescriptorTable();
-        std::unique_lock lock(mutex);
-        own = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return finish; });
-    });
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return own; });
-    }
-    ::close(ends[1]);
-    pollfd reading{ends[0], POLLIN, 0};
-    // Ended when no writer is left anywhere in the process.
-    EXPECT_EQ(::poll(&reading, 1, 5000), 1);
-    EXPECT_TRUE(reading.revents & POLLHUP);
-    {
-        std::lock_guard lock(mutex);
-        finish = true;
-    }
-    changed.notify_all();
-    kept.join();
+    int polled = 0;
+    short events = 0;
+    WorkPool pool(1);
+    pool.RunBeside(
+        1,
+        [&](std::size_t) {
+            OwnDescriptorTable();
+            std::unique_lock lock(mutex);
+            own = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return finish; });
+        },
+        [&] {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return own; });
+            }
+            ::close(ends[1]);
+            pollfd reading{ends[0], POLLIN, 0};
+            // Ended when no writer is left anywhere in the process.
+            polled = ::poll(&reading, 1, 5000);
+            events = reading.revents;
+            std::lock_guard lock(mutex);
+            finish = true;
+            changed.notify_all();
+        });
+    EXPECT_EQ(polled, 1);
+    EXPECT_TRUE(events & POLLHUP);
     ::close(ends[0]);
+}
+
+// A thread that gives the pool work and helps with it keeps its
+// descriptors: only the pool's own threads take a table of their own.
+TEST(OwnDescriptorTable, TheThreadHelpingThePoolKeepsItsDescriptors) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    bool kept = false;
+    std::thread caller([&] {
+        WorkPool pool(1);
+        std::atomic<int> onCaller{0};
+        const auto self = std::this_thread::get_id();
+        // So many calls that this thread runs some of them itself.
+        pool.Run(200, [&](std::size_t) {
+            OwnDescriptorTable();
+            if (std::this_thread::get_id() == self) ++onCaller;
+        });
+        kept = onCaller.load() > 0 && ::fcntl(ends[1], F_GETFD) != -1;
+    });
+    caller.join();
+    EXPECT_TRUE(kept);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 }  // namespace
