@@ -880,7 +880,7 @@ KeyMerge MergeByNumber(const Interner& keys, bool fromLowest) {
 unsigned MergeThreads() { return std::clamp(SharedWorkPool().threads(), 1u, 16u); }
 
 // Below this many lines the end of a run is quicker on one thread than
-// with the threads started for it.
+// handed out to the pool's threads.
 constexpr std::int64_t kParallelFinishLines = 1 << 16;
 
 // work(0) ... work(count - 1), on the pool's threads when parallel.
@@ -969,9 +969,7 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     std::vector<Ref> order(units);
     int lowDay = 0;
     std::vector<std::size_t> dayStarts;  // where each day's units begin in order
-    // The firsts' room made on the pool (a page fault every 4 KB of it)
-    // while they are put in order here.
-    SharedWorkPool().RunBeside(1, [&stats, units](std::size_t) { stats.firsts.resize(units); }, [&] {
+    const auto putInOrder = [&] {
         if (units > 0) {
             // Every unit's first day is one of the run's days.
             lowDay = *firstDay;
@@ -1006,7 +1004,16 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
                     });
             }
         }
-    });
+    };
+    // The firsts' room made on the pool (a page fault every 4 KB of it)
+    // while they are put in order here.
+    const auto makeRoom = [&stats, units](std::size_t) { stats.firsts.resize(units); };
+    if (parallel) {
+        SharedWorkPool().RunBeside(1, makeRoom, putInOrder);
+    } else {
+        makeRoom(0);
+        putInOrder();
+    }
     totals.units = static_cast<std::int64_t>(order.size());
     // The firsts' lines stay where the shards kept them.
     std::array<std::shared_ptr<const LineRooms>, kShards> stores;
