@@ -78,9 +78,15 @@ constexpr std::string_view kHelp =
     "leaves RESULTS as it was.\n";
 
 // Sections go out in large writes; a pipe or terminal gets them as they come.
+// Into a regular file, a parallel search lays its large pieces down itself,
+// on all its threads.
 class StdoutSink : public ResultsSink {
 public:
     std::optional<FileError> Write(std::string_view bytes) override {
+        if (failed_) return failed_;
+        if (mapped_) {
+            if (auto error = EndPlaced()) return error;
+        }
         // Never more than a block held, in room taken once.
         if (pending_.size() + bytes.size() > kBlock) {
             if (auto error = Flush()) return error;
@@ -91,20 +97,49 @@ public:
         return std::nullopt;
     }
 
+    std::optional<PlacedOutput> Placed() override {
+        if (!mapped_ && !triedMapping_) {
+            triedMapping_ = true;
+            // What Write took goes first; should that fail, the pieces go
+            // through Write and meet the failure there.
+            if (auto error = Flush()) {
+                failed_ = std::move(error);
+                return std::nullopt;
+            }
+            mapped_ = MappedOutput::Open(STDOUT_FILENO);
+        }
+        if (!mapped_) return std::nullopt;
+        return PlacedOutput{*mapped_, kName};
+    }
+
     std::optional<FileError> Flush() {
+        if (failed_) return failed_;
+        if (mapped_) return EndPlaced();
         auto error = Out(pending_);
         pending_.clear();
         return error;
     }
 
 private:
+    static constexpr std::string_view kName = "standard output";
+
     static std::optional<FileError> Out(std::string_view bytes) {
         if (WriteAll(STDOUT_FILENO, bytes)) return std::nullopt;
-        return FileError{"standard output", std::generic_category().message(errno)};
+        return FileError{std::string(kName), std::generic_category().message(errno)};
+    }
+
+    std::optional<FileError> EndPlaced() {
+        const int err = mapped_->Finish();
+        mapped_.reset();
+        if (err == 0) return std::nullopt;
+        return FileError{std::string(kName), std::generic_category().message(err)};
     }
 
     static constexpr std::size_t kBlock = 256 << 10;
     std::string pending_;
+    std::unique_ptr<MappedOutput> mapped_;
+    bool triedMapping_ = false;
+    std::optional<FileError> failed_;
 };
 
 struct SearchArgs {

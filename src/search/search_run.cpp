@@ -25,6 +25,9 @@ constexpr std::string_view kCrLfEnd = "\r\n";
 constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kSinkBuffer = 1 << 20;
 constexpr std::size_t kSinkDirect = 64 << 10;
+// Pieces smaller than this, placed in a mapped output, are laid down by the
+// writer itself: handing them over would cost more than copying them.
+constexpr std::size_t kLaidDownAtOnce = 4 << 10;
 constexpr std::size_t kRangeBytes = 256 << 10;
 // Finished sections waiting for the writer; past this the threads wait for
 // it before taking more work, so memory stays bounded when the output is as
@@ -187,12 +190,17 @@ public:
         // This thread writes while the pool's threads search.
         SharedWorkPool().RunBeside(threads, [this](std::size_t) { Work(); }, [this] {
             Write();
-            if (failure_) {
-                stop_.store(true);
-                roomEpoch_.fetch_add(1);
-                roomEpoch_.notify_all();
+            if (failure_) stop_.store(true);
+            // The threads waiting to lay pieces down, or for room, go.
+            writerDone_.store(true);
+            roomEpoch_.fetch_add(1);
+            roomEpoch_.notify_all();
+            // Pieces placed and not yet laid down are laid down even when
+            // the run stopped: everything before the stop goes out.
+            while (LayDown()) {
             }
         });
+        if (!failure_ && putFailure_) failure_ = ResultsFailure(std::move(*putFailure_));
         return std::move(failure_);
     }
 
@@ -202,6 +210,7 @@ private:
         Worker worker{LineBlockReader(run_.readBytes), {}};
         for (;;) {
             if (stop_.load(std::memory_order_relaxed)) return;
+            if (LayDown()) continue;
             WaitForRoom();
             if (splits_.load() > 0 && TakeRange(worker)) continue;
             opening_.fetch_add(1);
@@ -213,8 +222,54 @@ private:
             opening_.fetch_sub(1);
             // A file another thread is opening may yet turn into ranges to share.
             while (opening_.load() > 0 && splits_.load() == 0 && !stop_.load()) std::this_thread::yield();
-            if (splits_.load() == 0) return;
+            if (splits_.load() == 0) {
+                LayDownUntilWritten();
+                return;
+            }
         }
+    }
+
+    // A piece placed in the output, to be laid down by any thread.
+    struct Placing {
+        Piece* piece;
+        MappedOutput::Place place;
+    };
+
+    // Lays down the earliest piece placed and not yet laid down; false when
+    // there was none.
+    bool LayDown() {
+        if (placings_.load() == 0) return false;
+        Placing placing{};
+        {
+            std::lock_guard lock(placingMutex_);
+            if (placingQueue_.empty()) return false;
+            placing = placingQueue_.front();
+            placingQueue_.pop_front();
+            placings_.fetch_sub(1);
+        }
+        MappedOutput& output = *placed_.load();
+        if (putFailed_.load()) output.Drop(placing.place.at);
+        else if (const int err = output.Put(placing.place, placing.piece->bytes)) {
+            std::lock_guard lock(placingMutex_);
+            if (!putFailure_) putFailure_ = ErrnoError(placedName_, err);
+            putFailed_.store(true);
+        }
+        Done(*placing.piece);
+        return true;
+    }
+
+    // Once the files are all taken: lays down pieces as the writer places
+    // them, until it has placed the last.
+    void LayDownUntilWritten() {
+        if (!placed_.load()) return;
+        roomWaiters_.fetch_add(1);
+        for (;;) {
+            const unsigned epoch = roomEpoch_.load();
+            if (LayDown()) continue;
+            if (writerDone_.load() || stop_.load()) break;
+            roomEpoch_.wait(epoch);
+        }
+        roomWaiters_.fetch_sub(1);
     }
 
     // What a thread keeps from one piece to the next: the output grows in a
@@ -336,6 +391,8 @@ private:
     void WriterWait(const void* flag, const Ready& ready) {
         for (int spin = 0; spin < 256; ++spin) {
             if (ready()) return;
+            // Waiting, it helps lay down what it placed.
+            if (LayDown()) continue;
             std::this_thread::yield();
         }
         for (;;) {
@@ -360,6 +417,8 @@ private:
         for (;;) {
             const unsigned epoch = roomEpoch_.load();
             if (Room() || stop_.load() || WriterNeedsARange()) break;
+            // The room waited for may be taken by pieces placed and not yet laid down.
+            if (LayDown()) continue;
             roomEpoch_.wait(epoch);
         }
         roomWaiters_.fetch_sub(1);
@@ -395,8 +454,8 @@ private:
         roomEpoch_.notify_all();
     }
 
-    // A finished piece that is not written.
-    void Drop(Piece& piece) {
+    // A finished piece written, laid down, or not to be written.
+    void Done(Piece& piece) {
         const std::size_t size = piece.bytes.size();
         KeepSpare(piece.bytes);
         Taken(size);
@@ -421,16 +480,56 @@ private:
             }
             run_.skipped->push_back(std::move(*piece.error));
             if (skippedFile) *skippedFile = true;
-            Drop(piece);
+            Done(piece);
             return true;
         }
+        if (!placed_.load() && !placedAsked_ && piece.bytes.size() >= kSinkDirect) {
+            placedAsked_ = true;
+            if (auto placed = sink_.Placed()) {
+                placedName_ = placed->name;
+                placed_.store(&placed->output);
+            }
+        }
+        if (MappedOutput* output = placed_.load()) return Place(*output, piece);
         if (auto error = sink_.Write(piece.bytes)) {
             failure_ = ResultsFailure(std::move(*error));
             return false;
         }
-        const std::size_t size = piece.bytes.size();
-        KeepSpare(piece.bytes);
-        Taken(size);
+        Done(piece);
+        return true;
+    }
+
+    // Reserves the piece's place in the output and leaves it to be laid
+    // down; a small one is laid down at once.
+    bool Place(MappedOutput& output, Piece& piece) {
+        if (putFailed_.load()) {
+            std::lock_guard lock(placingMutex_);
+            failure_ = ResultsFailure(std::move(*putFailure_));
+            putFailure_.reset();
+            return false;
+        }
+        Placing placing{&piece, {}};
+        if (const int err = output.Reserve(piece.bytes.size(), placing.place)) {
+            failure_ = ResultsFailure(ErrnoError(placedName_, err));
+            return false;
+        }
+        if (piece.bytes.size() < kLaidDownAtOnce) {
+            if (const int err = output.Put(placing.place, piece.bytes)) {
+                failure_ = ResultsFailure(ErrnoError(placedName_, err));
+                return false;
+            }
+            Done(piece);
+            return true;
+        }
+        {
+            std::lock_guard lock(placingMutex_);
+            placingQueue_.push_back(placing);
+            placings_.fetch_add(1);
+        }
+        if (roomWaiters_.load() > 0) {
+            roomEpoch_.fetch_add(1);
+            roomEpoch_.notify_one();
+        }
         return true;
     }
 
@@ -453,7 +552,7 @@ private:
                 WriterWait(&piece.done, [&] { return piece.done.load(); });
                 if (passedOver) {
                     // The rest of a file passed over: its ranges are dropped.
-                    Drop(piece);
+                    Done(piece);
                     continue;
                 }
                 if (!WritePiece(piece, &passedOver)) return;
@@ -485,6 +584,16 @@ private:
     std::size_t mostSpares_ = 0;
     std::mutex spareMutex_;
     std::vector<std::string> spares_;
+    // The output the threads lay pieces into, once the sink gave one.
+    std::atomic<MappedOutput*> placed_ = nullptr;
+    bool placedAsked_ = false;  // the writer's
+    std::string placedName_;
+    std::atomic<bool> writerDone_ = false;
+    std::mutex placingMutex_;
+    std::deque<Placing> placingQueue_;  // under placingMutex_
+    std::atomic<std::size_t> placings_ = 0;  // how many it holds
+    std::atomic<bool> putFailed_ = false;
+    std::optional<FileError> putFailure_;  // under placingMutex_
 };
 
 // Threads for the run: at most one per piece of work, counted from the files'

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/mapped_output.h"
 #include "search/query.h"
 
 namespace orvanta {
@@ -39,12 +40,24 @@ bool SaveNameAccepted(std::string_view name);
 // The four header lines of one file's section, CR LF after each.
 std::string SectionHeader(std::string_view fileName, std::string_view renderedQuery);
 
+// A file the threads of a run may lay their pieces into themselves, each at
+// the place the run's writer reserved for it in turn; name is what its
+// failures name.
+struct PlacedOutput {
+    MappedOutput& output;
+    std::string_view name;
+};
+
 // Where the results go. Write returns an error naming the file and the reason
 // when the bytes could not be written.
 class ResultsSink {
 public:
     virtual ~ResultsSink() = default;
     virtual std::optional<FileError> Write(std::string_view bytes) = 0;
+    // Asked for by a parallel run when it has a large piece to write: from
+    // then on the pieces go into the output that gives, after what Write
+    // took. None by default (then they go through Write).
+    virtual std::optional<PlacedOutput> Placed() { return std::nullopt; }
 };
 
 // Collects the results in memory.
