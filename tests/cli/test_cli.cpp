@@ -182,6 +182,27 @@ TEST_F(Cli, SearchOfManyFilesKeepsTheirOrder) {
     EXPECT_EQ(ran.out, CoreSections(MakeQuery({"selkirk", "cr ", "", ""}, {O, N, N}, {true}), files));
 }
 
+// Sections of megabytes into standard output that is a file: the threads
+// lay them into the file themselves, and it must read as the sections in
+// order, whatever the file held before.
+TEST_F(Cli, LargeSectionsIntoAFileComeOutInOrder) {
+    std::vector<fs::path> files;
+    Strings args = {"search", "cr", "--or", "ns "};
+    for (int k = 0; k < 6; ++k) {
+        std::string bytes;
+        while (bytes.size() < (k % 2 ? 1u << 20 : 3u << 20)) bytes += (k % 3 ? kMarch : kApril) + "\r\n";
+        const std::string name = "REC" + std::to_string(9000 + k) + ".TXT";
+        files.push_back(folder.Write(name, bytes));
+        args.push_back(name);
+    }
+    const Ran ran = Run(args);
+    EXPECT_EQ(ran.exit, 0);
+    EXPECT_EQ(ran.err, "");
+    const std::string expected = CoreSections(MakeQuery({"cr", "ns ", "", ""}, {O, N, N}), files);
+    EXPECT_EQ(ran.out.size(), expected.size());
+    EXPECT_TRUE(ran.out == expected);
+}
+
 struct RefusedCase {
     const char* name;
     Strings query;

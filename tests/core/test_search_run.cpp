@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/mapped_output.h"
 #include "search/search_run.h"
 
 #include "query_fixture.h"
@@ -374,6 +378,102 @@ TEST_F(SearchOnDisk, LargeOutputsOfManyRangesComeOutWhole) {
         ASSERT_EQ(SearchFiles(query, files, sink, options), std::nullopt);
         EXPECT_TRUE(sink.bytes() == expected) << threads << " threads";
     }
+}
+
+// Writes into a file and offers the threads of a run a mapping of it, as
+// standard output into a file does.
+class MappedFileSink : public ResultsSink {
+public:
+    explicit MappedFileSink(const fs::path& file)
+        : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {}
+    ~MappedFileSink() override {
+        Finish();
+        ::close(fd_);
+    }
+    std::optional<FileError> Write(std::string_view bytes) override {
+        if (Finish() != 0) return FileError{"OUT.TXT", "cannot finish"};
+        if (::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return FileError{"OUT.TXT", "cannot write"};
+        return std::nullopt;
+    }
+    std::optional<PlacedOutput> Placed() override {
+        ++asked;
+        if (!mapped_) mapped_ = MappedOutput::Open(fd_);
+        if (!mapped_) return std::nullopt;
+        return PlacedOutput{*mapped_, "OUT.TXT"};
+    }
+    int Finish() {
+        if (!mapped_) return 0;
+        const int err = mapped_->Finish();
+        mapped_.reset();
+        return err;
+    }
+    int asked = 0;
+
+private:
+    int fd_;
+    std::unique_ptr<MappedOutput> mapped_;
+};
+
+// Large pieces laid down by the threads themselves, small ones by the
+// writer, files cut into ranges among them; the results file must hold the
+// same sections as the sink that takes everything through Write, and a run
+// stopped by a file it cannot read must leave exactly the sections before it.
+TEST_F(SearchOnDisk, PiecesLaidDownByTheThreadsGiveTheSameResultsFile) {
+    std::mt19937 random(1997);
+    auto logbook = [&](std::size_t size) {
+        std::string bytes;
+        while (bytes.size() < size)
+            bytes += (random() % 8 ? "03/27/97 Selkirk NY CR " : "03/27/97 Albany NY AMTK ") +
+                     std::to_string(random() % 10000) + std::string(random() % 40, ' ') + "\r\n";
+        return bytes;
+    };
+    std::vector<fs::path> files;
+    for (std::size_t size : {std::size_t{3} << 20, std::size_t{100}, std::size_t{90} << 10, std::size_t{20} << 10,
+                             std::size_t{5} << 20, std::size_t{0}, std::size_t{300} << 10})
+        files.push_back(folder.Write("REC" + std::to_string(files.size()) + ".TXT", logbook(size)));
+    const fs::path out = folder / "OUT.TXT";
+    struct Case {
+        const char* query;
+        unsigned threads;
+        std::size_t rangeBytes;
+        int placedAsked;  // no piece of one in eight lines comes to 64 KB: all go through Write
+    };
+    for (const Case& c :
+         {Case{"cr", 4, 0, 1}, Case{"", 8, 70 << 10, 1}, Case{"amtk", 3, 0, 0}, Case{"cr", 2, 1 << 20, 1}}) {
+        Query query;
+        query.terms[0] = {c.query[0] ? c.query : "amtk", c.query[0] == 0};
+        SearchOptions options;
+        options.threads = c.threads;
+        options.rangeBytes = c.rangeBytes;
+        {
+            MappedFileSink sink(out);
+            ASSERT_EQ(SearchFiles(query, files, sink, options), std::nullopt);
+            EXPECT_EQ(sink.Finish(), 0);
+            EXPECT_EQ(sink.asked, c.placedAsked) << RenderQuery(query);
+        }
+        const std::string expected = ReferenceResults(query, files);
+        const std::string read = ReadWholeFile(out).value_or("<missing>");
+        EXPECT_EQ(read.size(), expected.size()) << RenderQuery(query) << ", " << c.threads << " threads";
+        EXPECT_TRUE(read == expected) << RenderQuery(query) << ", " << c.threads << " threads";
+    }
+
+    std::vector<fs::path> stopped = files;
+    fs::create_directory(folder / "MARCH.TXT");
+    stopped.insert(stopped.begin() + 5, folder / "MARCH.TXT");
+    Query query;
+    query.terms[0] = {"cr", false};
+    {
+        MappedFileSink sink(out);
+        const auto failure = SearchFiles(query, stopped, sink, {4});
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind, SearchFailure::Kind::kSearchedFile);
+        EXPECT_EQ(sink.Finish(), 0);
+    }
+    const std::string read = ReadWholeFile(out).value_or("<missing>");
+    const std::string expected = ReferenceResults(query, {files.begin(), files.begin() + 5});
+    EXPECT_EQ(read.size(), expected.size());
+    EXPECT_TRUE(read == expected);
 }
 
 }  // namespace
