@@ -13,6 +13,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -48,10 +49,24 @@ bool TakeHandler() {
     return true;
 }
 
+// The signals whose default ends the process, and what was set for them.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction gPreviousEnding[std::size(kEndingSignals)] {};
+bool gEndingTaken[std::size(kEndingSignals)] = {};
+
 void GiveBackHandler() {
     std::lock_guard lock(gHandlerMutex);
-    if (--gHandlerUsers == 0) sigaction(SIGBUS, &gPreviousHandler, nullptr);
+    if (--gHandlerUsers > 0) return;
+    sigaction(SIGBUS, &gPreviousHandler, nullptr);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k)
+        if (gEndingTaken[k]) {
+            sigaction(kEndingSignals[k], &gPreviousEnding[k], nullptr);
+            gEndingTaken[k] = false;
+        }
 }
+
+// The output the ending signals cut first: one at a time (the last opened).
+std::atomic<MappedOutput*> gEnding = nullptr;
 
 // false when the copy raised SIGBUS.
 bool CopyCatchingBusError(char* to, const char* from, std::size_t size) {
@@ -103,11 +118,61 @@ std::unique_ptr<MappedOutput> MappedOutput::Open(int fd) {
         output->Finish();
         return nullptr;
     }
+    gEnding.store(output.get());
+    std::lock_guard lock(gHandlerMutex);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        if (gEndingTaken[k]) continue;
+        struct sigaction now {};
+        // An ignored signal stays ignored, a handler of someone else's stays.
+        if (sigaction(kEndingSignals[k], nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = OnEndingSignal;
+        sigemptyset(&action.sa_mask);
+        for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+        gEndingTaken[k] = sigaction(kEndingSignals[k], &action, &gPreviousEnding[k]) == 0;
+    }
     return output;
 }
 
 MappedOutput::MappedOutput(int fd, int mapped, bool appends, std::uint64_t start, std::uint64_t size)
-    : fd_(fd), mapped_(mapped), appends_(appends), sizeBefore_(size), grown_(size), end_(start), dropFrom_(UINT64_MAX) {}
+    : fd_(fd),
+      mapped_(mapped),
+      appends_(appends),
+      start_(start),
+      sizeBefore_(size),
+      grown_(size),
+      end_(start),
+      dropFrom_(UINT64_MAX) {}
+
+void MappedOutput::OnEndingSignal(int signal) {
+    if (MappedOutput* output = gEnding.load()) {
+        const std::uint64_t whole = output->WholeEnd();
+        if (::ftruncate(output->mapped_, static_cast<off_t>(std::max(output->sizeBefore_, whole))) != 0) {
+            // Nothing more to be done: the process is ending.
+        }
+    }
+    // Then as it would have been without this handler: the signal, blocked
+    // until this returns, ends the process.
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k)
+        if (kEndingSignals[k] == signal && gEndingTaken[k]) sigaction(signal, &gPreviousEnding[k], nullptr);
+    ::raise(signal);
+}
+
+std::uint64_t MappedOutput::WholeEnd() const {
+    const Window* front = front_.load();
+    if (!front) return start_;
+    const std::uint64_t end = front->unmapped.load() ? front->begin + kWindow : front->begin;
+    return std::max(start_, std::min(end, end_));
+}
+
+void MappedOutput::Advance() {
+    Window* front = front_.load();
+    while (front && front->unmapped.load()) {
+        Window* next = front->next.load();
+        if (!next || !front_.compare_exchange_strong(front, next)) return;
+        front = next;
+    }
+}
 
 MappedOutput::~MappedOutput() { Finish(); }
 
@@ -123,8 +188,10 @@ int MappedOutput::Grow() {
     window->begin = begin;
     window->map = static_cast<char*>(map);
     window->holds.store(kOpen);
-    if (!windows_.empty()) windows_.back()->next = window.get();
+    if (windows_.empty()) front_.store(window.get());
+    else windows_.back()->next.store(window.get());
     windows_.push_back(std::move(window));
+    Advance();
     return 0;
 }
 
@@ -132,6 +199,8 @@ void MappedOutput::Release(Window& window, std::uint64_t bytes) {
     if (window.holds.fetch_sub(bytes, std::memory_order_acq_rel) != bytes) return;
     ::munmap(window.map, kWindow);
     window.map = nullptr;
+    window.unmapped.store(true);
+    Advance();
 }
 
 int MappedOutput::Reserve(std::size_t size, Place& place) {
@@ -163,7 +232,7 @@ int MappedOutput::Reserve(std::size_t size, Place& place) {
 int MappedOutput::Put(const Place& place, std::string_view bytes) {
     int err = 0;
     std::uint64_t at = place.at;
-    for (Window* window = place.window; !bytes.empty(); window = window->next) {
+    for (Window* window = place.window; !bytes.empty(); window = window->next.load()) {
         const std::uint64_t offset = at - window->begin;
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), kWindow - offset));
         if (err == 0 && !CopyCatchingBusError(window->map + offset, bytes.data(), part)) {
@@ -190,8 +259,10 @@ void MappedOutput::Drop(std::uint64_t at) {
 int MappedOutput::Finish() {
     if (finished_) return 0;
     finished_ = true;
+    MappedOutput* self = this;
+    gEnding.compare_exchange_strong(self, nullptr);
     for (const auto& window : windows_)
-        if (window->map) ::munmap(window->map, kWindow);
+        if (!window->unmapped.load()) ::munmap(window->map, kWindow);
     windows_.clear();
     int err = 0;
     const std::uint64_t kept = std::min(end_, dropFrom_.load());

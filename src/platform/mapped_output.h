@@ -49,7 +49,10 @@ public:
     void Drop(std::uint64_t at);
     // Once every Put has returned: the mapping undone, the file ended after
     // the last piece kept (never cut shorter than it was), fd's offset moved
-    // there. 0, else the errno.
+    // there. 0, else the errno. Until then, an interrupt, hangup or request
+    // to end that would end the process first ends the file where the
+    // pieces put so far make a whole (at the first window of 4 MB not yet
+    // all put), so no room reserved and never filled is left in it.
     int Finish();
 
     // The end of the bytes reserved so far.
@@ -62,7 +65,8 @@ private:
         // Bytes reserved in it and not yet put, plus kOpen until the
         // reservations have passed its end; unmapped when that reaches 0.
         std::atomic<std::uint64_t> holds = 0;
-        Window* next = nullptr;  // set before a place that reaches it is handed out
+        std::atomic<Window*> next = nullptr;  // set before a place that reaches it is handed out
+        std::atomic<bool> unmapped = false;
     };
     static constexpr std::uint64_t kOpen = std::uint64_t{1} << 62;
     static constexpr std::size_t kWindow = std::size_t{4} << 20;
@@ -70,16 +74,25 @@ private:
     MappedOutput(int fd, int mapped, bool appends, std::uint64_t start, std::uint64_t size);
     // Adds the next window; 0, else the errno.
     int Grow();
-    static void Release(Window& window, std::uint64_t bytes);
+    void Release(Window& window, std::uint64_t bytes);
+    // Moves front_ past the windows unmapped.
+    void Advance();
+    // The end of the bytes put without a gap since the start.
+    std::uint64_t WholeEnd() const;
+    static void OnEndingSignal(int signal);
 
     int fd_;      // the output's descriptor, as given
     int mapped_;  // the same file, open for reading and writing
     bool appends_;
+    std::uint64_t start_;       // where the pieces begin
     std::uint64_t sizeBefore_;  // the file's size when opened
     std::uint64_t grown_;       // the size set so far
     std::uint64_t end_;         // reservations end here
     std::atomic<std::uint64_t> dropFrom_;
     std::vector<std::unique_ptr<Window>> windows_;
+    // The first window still mapped, or the last one (unmapped) when the
+    // next is not there yet.
+    std::atomic<Window*> front_ = nullptr;
     bool finished_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -147,6 +148,37 @@ TEST_F(MappedOutputOnDisk, AFileCutShortMeanwhileFailsThePutAndTheProcessGoesOn)
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGBUS, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// A run ended by a signal leaves the file ending where its pieces make a
+// whole, never with room reserved and not filled: here the first window of
+// 4 MB is all put and the second lacks a piece.
+TEST_F(MappedOutputOnDisk, ARunEndedByASignalLeavesNoUnfilledRoom) {
+    const fs::path file = folder / "OUT.TXT";
+    std::vector<std::string> pieces;
+    for (std::size_t k = 0; k < 4; ++k) pieces.push_back(PieceBytes(k == 3 ? kMiB : 3 * kMiB, k));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        auto output = MappedOutput::Open(fd);
+        if (!output) ::_exit(3);
+        std::vector<MappedOutput::Place> places(pieces.size());
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            if (output->Reserve(pieces[k].size(), places[k]) != 0) ::_exit(4);
+        for (std::size_t k : {0, 1, 3})
+            if (output->Put(places[k], pieces[k]) != 0) ::_exit(5);
+        ::raise(SIGTERM);
+        ::_exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string read = folder.Read("OUT.TXT");
+    const std::string all = pieces[0] + pieces[1] + pieces[2] + pieces[3];
+    EXPECT_EQ(read.size(), 4 * kMiB);
+    EXPECT_TRUE(read == all.substr(0, 4 * kMiB));
 }
 
 TEST_F(MappedOutputOnDisk, WhatCannotBeMappedForWritingIsRefusedAndLeftAlone) {
