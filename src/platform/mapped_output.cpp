@@ -161,13 +161,13 @@ void MappedOutput::OnEndingSignal(int signal) {
 std::uint64_t MappedOutput::WholeEnd() const {
     const Window* front = front_.load();
     if (!front) return start_;
-    const std::uint64_t end = front->unmapped.load() ? front->begin + kWindow : front->begin;
+    const std::uint64_t end = front->put.load() ? front->begin + kWindow : front->begin;
     return std::max(start_, std::min(end, end_));
 }
 
 void MappedOutput::Advance() {
     Window* front = front_.load();
-    while (front && front->unmapped.load()) {
+    while (front && front->put.load()) {
         Window* next = front->next.load();
         if (!next || !front_.compare_exchange_strong(front, next)) return;
         front = next;
@@ -178,15 +178,29 @@ MappedOutput::~MappedOutput() { Finish(); }
 
 int MappedOutput::Grow() {
     const std::uint64_t begin = windows_.empty() ? end_ / kWindow * kWindow : windows_.back()->begin + kWindow;
-    if (begin + kWindow > grown_) {
-        if (::ftruncate(mapped_, static_cast<off_t>(begin + kWindow)) != 0) return errno;
-        grown_ = begin + kWindow;
+    const std::uint64_t mappingBegin = begin / kMapping * kMapping;
+    if (mappings_.empty() || mappings_.back()->begin != mappingBegin) {
+        // The file grown to the mapping's end: each growing takes its lock.
+        if (mappingBegin + kMapping > grown_) {
+            if (::ftruncate(mapped_, static_cast<off_t>(mappingBegin + kMapping)) != 0) return errno;
+            grown_ = mappingBegin + kMapping;
+        }
+        void* map = ::mmap(nullptr, kMapping, PROT_READ | PROT_WRITE, MAP_SHARED, mapped_,
+                           static_cast<off_t>(mappingBegin));
+        if (map == MAP_FAILED) return errno;
+        auto mapping = std::make_unique<Mapping>();
+        mapping->begin = mappingBegin;
+        mapping->map = static_cast<char*>(map);
+        mapping->holds.store(kOpen);
+        if (!mappings_.empty()) Release(*mappings_.back(), kOpen);
+        mappings_.push_back(std::move(mapping));
     }
-    void* map = ::mmap(nullptr, kWindow, PROT_READ | PROT_WRITE, MAP_SHARED, mapped_, static_cast<off_t>(begin));
-    if (map == MAP_FAILED) return errno;
+    Mapping& mapping = *mappings_.back();
+    mapping.holds.fetch_add(1);
     auto window = std::make_unique<Window>();
     window->begin = begin;
-    window->map = static_cast<char*>(map);
+    window->map = mapping.map + (begin - mappingBegin);
+    window->mapping = &mapping;
     window->holds.store(kOpen);
     if (windows_.empty()) front_.store(window.get());
     else windows_.back()->next.store(window.get());
@@ -197,10 +211,19 @@ int MappedOutput::Grow() {
 
 void MappedOutput::Release(Window& window, std::uint64_t bytes) {
     if (window.holds.fetch_sub(bytes, std::memory_order_acq_rel) != bytes) return;
-    ::munmap(window.map, kWindow);
-    window.map = nullptr;
-    window.unmapped.store(true);
+    Mapping& mapping = *window.mapping;
+    // The last window of its mapping goes with it; any other gives its
+    // pages back on its own.
+    if (mapping.holds.load() != 1) ::madvise(window.map, kWindow, MADV_DONTNEED);
+    window.put.store(true);
     Advance();
+    Release(mapping, 1);
+}
+
+void MappedOutput::Release(Mapping& mapping, std::uint64_t holds) {
+    if (mapping.holds.fetch_sub(holds, std::memory_order_acq_rel) != holds) return;
+    ::munmap(mapping.map, kMapping);
+    mapping.unmapped = true;
 }
 
 int MappedOutput::Reserve(std::size_t size, Place& place) {
@@ -261,8 +284,9 @@ int MappedOutput::Finish() {
     finished_ = true;
     MappedOutput* self = this;
     gEnding.compare_exchange_strong(self, nullptr);
-    for (const auto& window : windows_)
-        if (!window->unmapped.load()) ::munmap(window->map, kWindow);
+    for (const auto& mapping : mappings_)
+        if (!mapping->unmapped) ::munmap(mapping->map, kMapping);
+    mappings_.clear();
     windows_.clear();
     int err = 0;
     const std::uint64_t kept = std::min(end_, dropFrom_.load());

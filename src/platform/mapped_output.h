@@ -51,7 +51,7 @@ public:
     // the last piece kept (never cut shorter than it was), fd's offset moved
     // there. 0, else the errno. Until then, an interrupt, hangup or request
     // to end that would end the process first ends the file where the
-    // pieces put so far make a whole (at the first window of 4 MB not yet
+    // pieces put so far make a whole (at the first window of 1 MB not yet
     // all put), so no room reserved and never filled is left in it.
     int Finish();
 
@@ -59,23 +59,38 @@ public:
     std::uint64_t end() const { return end_; }
 
 private:
+    // The file is mapped a few windows at a time: unmapping takes the lock
+    // that every other thread's page faults wait for.
+    struct Mapping {
+        std::uint64_t begin = 0;  // in the file
+        char* map = nullptr;
+        // Its windows not yet all put, plus kOpen until the windows have
+        // passed its end; unmapped when that reaches 0.
+        std::atomic<std::uint64_t> holds = 0;
+        bool unmapped = false;
+    };
     struct Window {
         std::uint64_t begin = 0;  // in the file
         char* map = nullptr;
+        Mapping* mapping = nullptr;
         // Bytes reserved in it and not yet put, plus kOpen until the
-        // reservations have passed its end; unmapped when that reaches 0.
+        // reservations have passed its end; its pages are given back when
+        // that reaches 0 (a window's pages count in the process's resident
+        // size until then, so windows are small).
         std::atomic<std::uint64_t> holds = 0;
         std::atomic<Window*> next = nullptr;  // set before a place that reaches it is handed out
-        std::atomic<bool> unmapped = false;
+        std::atomic<bool> put = false;  // every byte of it
     };
     static constexpr std::uint64_t kOpen = std::uint64_t{1} << 62;
-    static constexpr std::size_t kWindow = std::size_t{4} << 20;
+    static constexpr std::size_t kWindow = std::size_t{1} << 20;
+    static constexpr std::size_t kMapping = 8 * kWindow;
 
     MappedOutput(int fd, int mapped, bool appends, std::uint64_t start, std::uint64_t size);
     // Adds the next window; 0, else the errno.
     int Grow();
     void Release(Window& window, std::uint64_t bytes);
-    // Moves front_ past the windows unmapped.
+    static void Release(Mapping& mapping, std::uint64_t holds);
+    // Moves front_ past the windows put.
     void Advance();
     // The end of the bytes put without a gap since the start.
     std::uint64_t WholeEnd() const;
@@ -89,9 +104,10 @@ private:
     std::uint64_t grown_;       // the size set so far
     std::uint64_t end_;         // reservations end here
     std::atomic<std::uint64_t> dropFrom_;
+    std::vector<std::unique_ptr<Mapping>> mappings_;
     std::vector<std::unique_ptr<Window>> windows_;
-    // The first window still mapped, or the last one (unmapped) when the
-    // next is not there yet.
+    // The first window not yet all put, or the last one when the next is
+    // not there yet.
     std::atomic<Window*> front_ = nullptr;
     bool finished_ = false;
 };

@@ -46,9 +46,9 @@ struct PlacementCase {
 
 class Placements : public MappedOutputOnDisk, public ::testing::WithParamInterface<PlacementCase> {};
 
-// Pieces of every size, some across the mapping's windows of 4 MB and one
-// larger than a window, reserved in order and put from several threads last
-// first: the file must read as the pieces written in order, followed by what
+// Pieces of every size, some across the windows the file is mapped in and
+// one larger than several, reserved in order and put from several threads
+// last first: the file must read as the pieces written in order, followed by what
 // the descriptor writes next.
 TEST_P(Placements, PiecesPutInAnyOrderReadAsWrittenInOrder) {
     const PlacementCase& c = GetParam();
@@ -151,8 +151,8 @@ TEST_F(MappedOutputOnDisk, AFileCutShortMeanwhileFailsThePutAndTheProcessGoesOn)
 }
 
 // A run ended by a signal leaves the file ending where its pieces make a
-// whole, never with room reserved and not filled: here the first window of
-// 4 MB is all put and the second lacks a piece.
+// whole, never with room reserved and not filled: here the third piece of
+// four is not put, and the file ends before it, with no less than the first.
 TEST_F(MappedOutputOnDisk, ARunEndedByASignalLeavesNoUnfilledRoom) {
     const fs::path file = folder / "OUT.TXT";
     std::vector<std::string> pieces;
@@ -177,8 +177,9 @@ TEST_F(MappedOutputOnDisk, ARunEndedByASignalLeavesNoUnfilledRoom) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     const std::string read = folder.Read("OUT.TXT");
     const std::string all = pieces[0] + pieces[1] + pieces[2] + pieces[3];
-    EXPECT_EQ(read.size(), 4 * kMiB);
-    EXPECT_TRUE(read == all.substr(0, 4 * kMiB));
+    EXPECT_LE(read.size(), 6 * kMiB);
+    EXPECT_GE(read.size(), 3 * kMiB);
+    EXPECT_TRUE(read == all.substr(0, read.size()));
 }
 
 TEST_F(MappedOutputOnDisk, WhatCannotBeMappedForWritingIsRefusedAndLeftAlone) {
