@@ -305,30 +305,33 @@ struct FolderListing {
     std::vector<std::pair<std::string, FolderId>> folders;
 };
 
-FolderListing ListFolder(const fs::path& folder) {
-    FolderListing listing;
-    std::error_code ec;
-    if (fs::directory_iterator probe(folder, ec); ec) {
-        listing.error = ec.message();
-        return listing;
-    }
+FolderListing ListFolder(const std::string& folder) {
     static const std::vector<std::string> kReportFiles{"*.TXT"};
     static const std::string kResults = Cp1252Upper(kResultsFileName);
-    for (std::string& name : ListFiles(folder, kReportFiles))
-        if (Cp1252Upper(name) != kResults) listing.files.push_back(std::move(name));
-    for (std::string& name : ListFolders(folder)) {
-        struct stat info {};
-        if (::stat((folder / name).c_str(), &info) == 0) listing.folders.push_back({std::move(name), {info.st_dev, info.st_ino}});
+    FolderEntries entries = ReadFolder(folder, kReportFiles);
+    FolderListing listing;
+    if (entries.error != 0) {
+        listing.error = std::generic_category().message(entries.error);
+        return listing;
     }
+    for (std::string& name : entries.files)
+        if (Cp1252Upper(name) != kResults) listing.files.push_back(std::move(name));
+    for (auto& sub : entries.folders) listing.folders.push_back({std::move(sub.name), {sub.device, sub.inode}});
     return listing;
+}
+
+// A name in folder, joined as a path joins a relative name.
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
 
 // Every folder under roots listed once (by device and inode), folders on
 // several threads at a time: a logbook of many folders is listed in the time
 // of its largest.
-std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<fs::path, FolderId>>& roots) {
+std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<std::string, FolderId>>& roots) {
     std::map<FolderId, FolderListing> listings;
-    std::vector<std::pair<fs::path, FolderId>> queue;
+    std::vector<std::pair<std::string, FolderId>> queue;
     std::mutex mutex;
     std::condition_variable changed;
     std::size_t busy = 0;
@@ -346,7 +349,7 @@ std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<f
             FolderListing listing = ListFolder(folder);
             lock.lock();
             for (const auto& [name, sub] : listing.folders)
-                if (listings.try_emplace(sub).second) queue.push_back({folder / name, sub});
+                if (listings.try_emplace(sub).second) queue.push_back({InFolder(folder, name), sub});
             listings[id] = std::move(listing);
             --busy;
             changed.notify_all();
@@ -360,17 +363,17 @@ std::map<FolderId, FolderListing> ListFoldersUnder(const std::vector<std::pair<f
 // folder's files, then its subfolders in turn; a folder met again through a
 // link is not read twice. False (after saying why) for a folder, or a folder
 // under it, that cannot be read.
-bool AddReportFilesUnder(const fs::path& folder, FolderId id, const std::map<FolderId, FolderListing>& listings,
+bool AddReportFilesUnder(const std::string& folder, FolderId id, const std::map<FolderId, FolderListing>& listings,
                          std::vector<std::string>& out, std::set<FolderId>& seen) {
     if (!seen.insert(id).second) return true;
     const FolderListing& listing = listings.at(id);
     if (!listing.error.empty()) {
-        ReportError(kCommand, "cannot read " + folder.string() + ": " + listing.error);
+        ReportError(kCommand, "cannot read " + folder + ": " + listing.error);
         return false;
     }
-    for (const std::string& name : listing.files) out.push_back((folder / name).native());
+    for (const std::string& name : listing.files) out.push_back(InFolder(folder, name));
     for (const auto& [name, sub] : listing.folders)
-        if (!AddReportFilesUnder(folder / name, sub, listings, out, seen)) return false;
+        if (!AddReportFilesUnder(InFolder(folder, name), sub, listings, out, seen)) return false;
     return true;
 }
 
@@ -378,7 +381,7 @@ bool AddReportFilesUnder(const fs::path& folder, FolderId id, const std::map<Fol
 // (after saying why) for a folder that cannot be read.
 bool ExpandFolders(std::vector<std::string>& files) {
     std::vector<std::optional<FolderId>> folderOf(files.size());
-    std::vector<std::pair<fs::path, FolderId>> roots;
+    std::vector<std::pair<std::string, FolderId>> roots;
     for (std::size_t i = 0; i < files.size(); ++i) {
         struct stat info {};
         if (IsStandardStream(files[i]) || ::stat(files[i].c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_lists.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/cp1252.h"
 #include "platform/wildcard.h"
@@ -9,25 +13,58 @@
 namespace orvanta {
 namespace {
 
-bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+bool Hidden(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
-template <typename Keep>
-std::vector<std::string> Entries(const fs::path& folder, Keep keep) {
-    // Letter case ignored, then by bytes; each name upper-cased once, not
-    // at every comparison (a folder may hold tens of thousands).
-    std::vector<std::pair<std::string, std::string>> keyed;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (Hidden(name) || !keep(*it)) continue;
-        std::string key = Cp1252Upper(name);
-        keyed.emplace_back(std::move(key), std::move(name));
+// Letter case ignored, then by bytes; each name upper-cased once, not at
+// every comparison (a folder may hold tens of thousands).
+template <class Item, class NameOf>
+void SortForList(std::vector<Item>& items, const NameOf& nameOf) {
+    std::vector<std::pair<std::string, std::size_t>> keyed;
+    keyed.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) keyed.emplace_back(Cp1252Upper(nameOf(items[i])), i);
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return nameOf(items[a.second]) < nameOf(items[b.second]);
+    });
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [key, at] : keyed) sorted.push_back(std::move(items[at]));
+    items = std::move(sorted);
+}
+
+// The files matching patterns (none when null), and the folders when
+// wanted, with their ids when those are wanted too.
+FolderEntries Read(const std::string& folder, const std::vector<std::string>* patterns, bool wantFolders,
+                   bool folderIds) {
+    FolderEntries entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        entries.error = errno;
+        return entries;
     }
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<std::string> names;
-    names.reserve(keyed.size());
-    for (auto& [key, name] : keyed) names.push_back(std::move(name));
-    return names;
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (Hidden(name)) continue;
+        const bool wantFile = patterns && MatchesAny(*patterns, name);
+        if (!wantFile && !wantFolders) continue;
+        bool file = entry->d_type == DT_REG, isFolder = entry->d_type == DT_DIR;
+        struct stat info {};
+        // A link is taken for what it leads to; a folder's id is wanted too.
+        const bool known = entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
+        if (!known || (isFolder && folderIds)) {
+            if (::fstatat(at, entry->d_name, &info, 0) != 0) continue;
+            file = S_ISREG(info.st_mode);
+            isFolder = S_ISDIR(info.st_mode);
+        }
+        if (file && wantFile) entries.files.emplace_back(name);
+        else if (isFolder && wantFolders) entries.folders.push_back({std::string(name), info.st_dev, info.st_ino});
+    }
+    // A folder that fails while it is read gives what was read of it.
+    ::closedir(dir);
+    SortForList(entries.files, [](const std::string& name) -> const std::string& { return name; });
+    SortForList(entries.folders, [](const FolderEntries::Folder& f) -> const std::string& { return f.name; });
+    return entries;
 }
 
 }  // namespace
@@ -55,17 +92,17 @@ bool MatchesAny(const std::vector<std::string>& patterns, std::string_view fileN
 }
 
 std::vector<std::string> ListFiles(const fs::path& folder, const std::vector<std::string>& patterns) {
-    return Entries(folder, [&](const fs::directory_entry& entry) {
-        std::error_code ec;
-        return entry.is_regular_file(ec) && MatchesAny(patterns, entry.path().filename().string());
-    });
+    return Read(folder.native(), &patterns, false, false).files;
 }
 
 std::vector<std::string> ListFolders(const fs::path& folder) {
-    return Entries(folder, [](const fs::directory_entry& entry) {
-        std::error_code ec;
-        return entry.is_directory(ec);
-    });
+    std::vector<std::string> names;
+    for (auto& entry : Read(folder.native(), nullptr, true, false).folders) names.push_back(std::move(entry.name));
+    return names;
+}
+
+FolderEntries ReadFolder(const std::string& folder, const std::vector<std::string>& patterns) {
+    return Read(folder, &patterns, true, true);
 }
 
 std::string VolumeOf(const std::vector<std::string>& roots, const std::string& path) {

@@ -3,6 +3,8 @@
 // takes, the order and choice of entries, and the volume of a folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <optional>
 
 #include "platform/file_lists.h"
@@ -55,6 +57,30 @@ TEST_F(FolderListing, FoldersInListOrderWithLinksAndWithoutHiddenOnes) {
     fs::create_directory_symlink(folder / "1997", folder / "Latest");
     folder.Write("file.txt", "x");
     EXPECT_EQ(ListFolders(folder.path()), (std::vector<std::string>{"1997", "archive", "Latest", "ROS"}));
+}
+
+// One pass gives both lists, links taken for what they lead to, each folder
+// with the id of the folder it leads to (so a search of a tree meets a folder
+// linked twice as one), and why a folder cannot be read.
+TEST_F(FolderListing, AFolderReadInOnePassTakesLinksForWhatTheyLeadTo) {
+    for (const char* name : {"a.txt", "A.TXT", "b.txt", ".hidden.txt", "c.dat"}) folder.Write(name, "x");
+    fs::create_directory(folder / "1997");
+    fs::create_directory(folder / "dir.txt");
+    fs::create_symlink(folder / "b.txt", folder / "linked.txt");
+    fs::create_symlink(folder / "gone.txt", folder / "broken.txt");
+    fs::create_directory_symlink(folder / "1997", folder / "Latest");
+    const FolderEntries entries = ReadFolder(folder.path().native(), {"*.txt"});
+    EXPECT_EQ(entries.error, 0);
+    EXPECT_EQ(entries.files, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "linked.txt"}));
+    std::vector<std::string> folders;
+    for (const auto& sub : entries.folders) folders.push_back(sub.name);
+    EXPECT_EQ(folders, (std::vector<std::string>{"1997", "dir.txt", "Latest"}));
+    ASSERT_EQ(entries.folders.size(), 3u);
+    EXPECT_EQ(entries.folders[0].inode, entries.folders[2].inode);
+    EXPECT_EQ(entries.folders[0].device, entries.folders[2].device);
+    EXPECT_NE(entries.folders[0].inode, entries.folders[1].inode);
+
+    EXPECT_EQ(ReadFolder((folder / "missing").native(), {"*.txt"}).error, ENOENT);
 }
 
 TEST(Volumes, AFolderLiesOnTheDeepestRootAboveIt) {
