@@ -3,9 +3,12 @@
 
 #include <sched.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -19,11 +22,32 @@ std::optional<unsigned long long> Number(std::string_view text) {
     return value;
 }
 
+// A small file of the kernel's, read whole; empty when it cannot be. Read
+// without a stream: every run reads several of these before its threads
+// start, and a stream's setting up costs more than the reading.
+std::string SmallFile(const std::string& file) {
+    std::string text;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 // The cgroup path of this process under the controller named (cgroup v1),
 // or under the unified hierarchy when controller is empty.
-std::optional<std::string> OwnCgroup(std::string_view controller) {
-    std::ifstream in("/proc/self/cgroup");
-    for (std::string line; std::getline(in, line);) {
+std::optional<std::string> OwnCgroup(const std::string& cgroups, std::string_view controller) {
+    std::string_view rest = cgroups;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string line(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
         const auto first = line.find(':');
         const auto second = first == std::string::npos ? first : line.find(':', first + 1);
         if (second == std::string::npos) continue;
@@ -40,10 +64,9 @@ std::optional<std::string> OwnCgroup(std::string_view controller) {
 }
 
 std::optional<std::string> FirstLine(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    if (in && std::getline(in, line)) return line;
-    return std::nullopt;
+    const std::string text = SmallFile(file);
+    if (text.empty()) return std::nullopt;
+    return text.substr(0, text.find('\n'));
 }
 
 // The smallest quota on the way from the process's cgroup up to the root:
@@ -62,7 +85,8 @@ std::optional<unsigned> LeastOnPath(const std::string& mount, std::string path, 
 }
 
 std::optional<unsigned> CgroupProcessors() {
-    if (const auto group = OwnCgroup({})) {
+    const std::string cgroups = SmallFile("/proc/self/cgroup");
+    if (const auto group = OwnCgroup(cgroups, {})) {
         if (auto least = LeastOnPath("/sys/fs/cgroup", *group, [](const std::string& folder) {
                 const auto line = FirstLine(folder + "/cpu.max");
                 return line ? ProcessorsOfQuota(*line) : std::nullopt;
@@ -70,7 +94,7 @@ std::optional<unsigned> CgroupProcessors() {
             return least;
     }
     // cgroup v1: the quota and the period in two files, -1 for no limit.
-    if (const auto group = OwnCgroup("cpu")) {
+    if (const auto group = OwnCgroup(cgroups, "cpu")) {
         return LeastOnPath("/sys/fs/cgroup/cpu", *group, [](const std::string& folder) -> std::optional<unsigned> {
             const auto quota = FirstLine(folder + "/cpu.cfs_quota_us");
             const auto period = FirstLine(folder + "/cpu.cfs_period_us");
