@@ -432,9 +432,12 @@ int RunSearch(const Args& args) {
         return kExitRan;
     }
     StdoutSink sink;
+    SearchOptions options;
+    if (struct stat out {}; ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode))
+        options.resultsFile = std::pair{out.st_dev, out.st_ino};
     // The sections before a file that stopped the run go out before the
     // message that names it.
-    auto failure = SearchFileNames(parsed.query, parsed.files, sink);
+    auto failure = SearchFileNames(parsed.query, parsed.files, sink, options);
     auto flushed = sink.Flush();
     if (!failure && flushed) failure = SearchFailure{SearchFailure::Kind::kResultsFile, std::move(*flushed)};
     if (failure) return ReportFailure(*failure, {});

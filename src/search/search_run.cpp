@@ -69,6 +69,7 @@ struct Run {
     // Where files that cannot be read go when the run is to go on past
     // them; null stops the run at the first.
     std::vector<FileError>* skipped = nullptr;
+    std::optional<std::pair<dev_t, ino_t>> resultsFile;
 };
 
 struct OpenFile {
@@ -79,11 +80,16 @@ struct OpenFile {
     ino_t inode = 0;
 };
 
-std::optional<FileError> OpenToSearch(const std::string& file, OpenFile& open) {
+std::optional<FileError> OpenToSearch(const Run& run, const std::string& file, OpenFile& open) {
     open.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (open.fd < 0) return ErrnoError(file, errno);
     struct stat info {};
     if (::fstat(open.fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (run.resultsFile && run.resultsFile->first == info.st_dev && run.resultsFile->second == info.st_ino) {
+            ::close(open.fd);
+            open.fd = -1;
+            return FileError{file, std::string(kResultsAmongSearched)};
+        }
         open.regular = true;
         open.size = static_cast<std::uint64_t>(info.st_size);
         open.device = info.st_dev;
@@ -127,7 +133,7 @@ std::optional<SearchFailure> SearchInOrder(const Run& run, ResultsSink& sink) {
     };
     for (const auto& file : run.files) {
         OpenFile open;
-        if (auto error = OpenToSearch(file, open)) {
+        if (auto error = OpenToSearch(run, file, open)) {
             if (!run.skipped) return SearchedFileFailure(std::move(*error));
             run.skipped->push_back(std::move(*error));
             continue;
@@ -306,7 +312,7 @@ private:
         Slot& slot = slots_[index];
         const std::string& file = run_.files[index];
         OpenFile open;
-        if (auto error = OpenToSearch(file, open)) {
+        if (auto error = OpenToSearch(run_, file, open)) {
             opening_.fetch_sub(1);
             slot.whole.error = std::make_unique<FileError>(std::move(*error));
             Finish(slot.whole, slot.state, Slot::kWhole);
@@ -707,8 +713,13 @@ std::optional<SearchFailure> SearchFileNames(const Query& query, const std::vect
     if (files.empty()) return std::nullopt;
     const QueryMatcher matcher(query);
     const std::string rendered = RenderQuery(query);
-    const Run run{matcher, rendered, files, options.rangeBytes != 0 ? options.rangeBytes : kRangeBytes,
-                  options.readBytes != 0 ? options.readBytes : kLineBlockRead, skipped};
+    const Run run{matcher,
+                  rendered,
+                  files,
+                  options.rangeBytes != 0 ? options.rangeBytes : kRangeBytes,
+                  options.readBytes != 0 ? options.readBytes : kLineBlockRead,
+                  skipped,
+                  options.resultsFile};
     const unsigned threads = ThreadCount(options, files, run.rangeBytes);
     if (threads <= 1) return SearchInOrder(run, sink);
     return ParallelSearch(run, sink).Go(threads);

@@ -10,11 +10,14 @@
 // each line ended by CR LF, sections back to back. Files are read once, in
 // blocks, and searched in parallel, a large file in ranges on several
 // threads; each section is still written whole and in the order given.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -97,9 +100,13 @@ private:
 struct SearchOptions {
     unsigned threads = 0;  // files searched at once; 0: one per processor this process may use, at most 16
     // A file longer than one and a half ranges is searched in ranges of this
-    // many bytes, each on the next free thread; 0: 512 KB.
+    // many bytes, each on the next free thread; 0: 256 KB.
     std::size_t rangeBytes = 0;
     std::size_t readBytes = 0;  // bytes asked for by each read; 0: 32 KB
+    // The regular file the results go to, by device and inode: met among the
+    // files to search it cannot be read (kResultsAmongSearched), as read
+    // while it grows it would fill itself with its own lines.
+    std::optional<std::pair<dev_t, ino_t>> resultsFile = std::nullopt;
 };
 
 // Why a run stopped: a file to search that could not be read, or the results

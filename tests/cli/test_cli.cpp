@@ -284,11 +284,16 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageError, ::testing::ValuesIn(kUsageCases),
 TEST_F(Cli, SearchStopsAtAnUnreadableFileAndNamesIt) {
     const fs::path march = folder.Write("REC9703.TXT", kMarch);
     folder.Write("REC9704.TXT", kApril);
-    const Ran ran = Run({"search", "cr ", "REC9703.TXT", "missing/REC9705.TXT", "REC9704.TXT"});
-    EXPECT_EQ(ran.exit, 2);
-    EXPECT_EQ(ran.err, "orvanta-cli search: cannot read missing/REC9705.TXT: No such file or directory\n");
-    // What came before the file that stopped the run is out already.
-    EXPECT_EQ(ran.out, CoreSections(MakeQuery({"cr ", "", "", ""}, {N, N, N}), {march}));
+    // Standard output (a file here) among the files to search would be read
+    // while it grows: it cannot be read either.
+    for (const auto& [unreadable, reason] : {std::pair{"missing/REC9705.TXT", "No such file or directory"},
+                                             std::pair{".stdout", "it is also one of the files to search"}}) {
+        const Ran ran = Run({"search", "cr ", "REC9703.TXT", unreadable, "REC9704.TXT"});
+        EXPECT_EQ(ran.exit, 2);
+        EXPECT_EQ(ran.err, "orvanta-cli search: cannot read " + std::string(unreadable) + ": " + reason + "\n");
+        // What came before the file that stopped the run is out already.
+        EXPECT_EQ(ran.out, CoreSections(MakeQuery({"cr ", "", "", ""}, {N, N, N}), {march}));
+    }
 
     folder.Write("FOUND.TXT", "kept\r\n");
     const Ran toFile = Run({"search", "cr ", "-o", "FOUND.TXT", "REC9703.TXT", "march"});
