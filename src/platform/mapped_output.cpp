@@ -2,8 +2,10 @@
 #include "platform/mapped_output.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -92,6 +94,12 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 std::unique_ptr<MappedOutput> MappedOutput::Open(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    // Only a file held in memory: there its pages are filled through a
+    // mapping as fast as by writes, on every thread at once. A file system
+    // on a disk gives each page its place on the disk at the first touch
+    // through a mapping, one at a time: four times slower than writes.
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0 || system.f_type != TMPFS_MAGIC) return nullptr;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return nullptr;
     // Standard error on the same file: its messages would land where the

@@ -25,11 +25,12 @@ public:
         Window* window = nullptr;
     };
 
-    // For fd, the output's descriptor, when it is a regular file that can be
-    // opened again for reading and writing (a shared mapping needs both) and
-    // nothing else of the process writes to it (standard error is another
-    // file); the pieces then go after fd's offset, or after the file's end
-    // when fd appends. Null otherwise, fd untouched.
+    // For fd, the output's descriptor, when it is a regular file held in
+    // memory (tmpfs) that can be opened again for reading and writing (a
+    // shared mapping needs both) and nothing else of the process writes to
+    // it (standard error is another file); the pieces then go after fd's
+    // offset, or after the file's end when fd appends. Null otherwise, fd
+    // untouched.
     static std::unique_ptr<MappedOutput> Open(int fd);
     // Finishes first when Finish was not called.
     ~MappedOutput();

@@ -182,20 +182,23 @@ TEST_F(Cli, SearchOfManyFilesKeepsTheirOrder) {
     EXPECT_EQ(ran.out, CoreSections(MakeQuery({"selkirk", "cr ", "", ""}, {O, N, N}, {true}), files));
 }
 
-// Sections of megabytes into standard output that is a file: the threads
-// lay them into the file themselves, and it must read as the sections in
-// order, whatever the file held before.
+// Sections of megabytes into standard output that is a file in memory: the
+// threads lay them into the file themselves, and it must read as the
+// sections in order.
 TEST_F(Cli, LargeSectionsIntoAFileComeOutInOrder) {
+    // Only a file held in memory is laid into by the threads.
+    if (test::MemoryFolderBase().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const test::TemporaryFolder memory(test::MemoryFolderBase());
     std::vector<fs::path> files;
     Strings args = {"search", "cr", "--or", "ns "};
     for (int k = 0; k < 6; ++k) {
         std::string bytes;
         while (bytes.size() < (k % 2 ? 1u << 20 : 3u << 20)) bytes += (k % 3 ? kMarch : kApril) + "\r\n";
         const std::string name = "REC" + std::to_string(9000 + k) + ".TXT";
-        files.push_back(folder.Write(name, bytes));
+        files.push_back(memory.Write(name, bytes));
         args.push_back(name);
     }
-    const Ran ran = Run(args);
+    const Ran ran = RunProgram(ORVANTA_CLI, args, memory.path());
     EXPECT_EQ(ran.exit, 0);
     EXPECT_EQ(ran.err, "");
     const std::string expected = CoreSections(MakeQuery({"cr", "ns ", "", ""}, {O, N, N}), files);

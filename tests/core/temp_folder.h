@@ -4,7 +4,9 @@
 // works on files, removed again with all it holds.
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
 #include <stdlib.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,9 +23,9 @@ namespace orvanta::test {
 
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
+    explicit TemporaryFolder(const fs::path& below = fs::temp_directory_path()) {
         // mkdtemp gives a name no other test, run or process holds.
-        std::string name = (fs::temp_directory_path() / "orvanta-test-XXXXXX").string();
+        std::string name = (below / "orvanta-test-XXXXXX").string();
         if (!::mkdtemp(name.data())) ADD_FAILURE() << "cannot make a folder like " << name;
         path_ = name;
     }
@@ -82,6 +84,23 @@ private:
 class TemporaryFolderTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
+};
+
+// Where a folder held in memory (tmpfs) may be made, for what only such
+// files do; empty when there is none.
+inline fs::path MemoryFolderBase() {
+    struct statfs system {};
+    if (::statfs("/dev/shm", &system) == 0 && system.f_type == TMPFS_MAGIC) return "/dev/shm";
+    return {};
+}
+
+// A test with a temporary folder held in memory; skipped where none can be.
+class MemoryFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (MemoryFolderBase().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
+    }
+    TemporaryFolder folder{MemoryFolderBase().empty() ? fs::temp_directory_path() : MemoryFolderBase()};
 };
 
 }  // namespace orvanta::test

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +19,8 @@
 namespace orvanta {
 namespace {
 
-using MappedOutputOnDisk = test::TemporaryFolderTest;
+// The mapping is taken only for files held in memory.
+using MappedOutputInMemory = test::MemoryFolderTest;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -44,7 +47,7 @@ struct PlacementCase {
     std::string before;  // written through the descriptor before the pieces
 };
 
-class Placements : public MappedOutputOnDisk, public ::testing::WithParamInterface<PlacementCase> {};
+class Placements : public MappedOutputInMemory, public ::testing::WithParamInterface<PlacementCase> {};
 
 // Pieces of every size, some across the windows the file is mapped in and
 // one larger than several, reserved in order and put from several threads
@@ -101,7 +104,7 @@ const PlacementCase kPlacementCases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, Placements, ::testing::ValuesIn(kPlacementCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MappedOutputOnDisk, AFileEndsBeforeTheFirstPlaceDropped) {
+TEST_F(MappedOutputInMemory, AFileEndsBeforeTheFirstPlaceDropped) {
     const fs::path file = folder / "OUT.TXT";
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
@@ -124,7 +127,7 @@ TEST_F(MappedOutputOnDisk, AFileEndsBeforeTheFirstPlaceDropped) {
 // Cut short under the mapping, the file can no longer take the bytes: the
 // copy fails with its reason instead of the bus error ending the process,
 // and the handling of bus errors is given back as it was.
-TEST_F(MappedOutputOnDisk, AFileCutShortMeanwhileFailsThePutAndTheProcessGoesOn) {
+TEST_F(MappedOutputInMemory, AFileCutShortMeanwhileFailsThePutAndTheProcessGoesOn) {
     struct sigaction before {};
     ASSERT_EQ(sigaction(SIGBUS, nullptr, &before), 0);
     const fs::path file = folder / "OUT.TXT";
@@ -153,7 +156,7 @@ TEST_F(MappedOutputOnDisk, AFileCutShortMeanwhileFailsThePutAndTheProcessGoesOn)
 // A run ended by a signal leaves the file ending where its pieces make a
 // whole, never with room reserved and not filled: here the third piece of
 // four is not put, and the file ends before it, with no less than the first.
-TEST_F(MappedOutputOnDisk, ARunEndedByASignalLeavesNoUnfilledRoom) {
+TEST_F(MappedOutputInMemory, ARunEndedByASignalLeavesNoUnfilledRoom) {
     const fs::path file = folder / "OUT.TXT";
     std::vector<std::string> pieces;
     for (std::size_t k = 0; k < 4; ++k) pieces.push_back(PieceBytes(k == 3 ? kMiB : 3 * kMiB, k));
@@ -182,7 +185,7 @@ TEST_F(MappedOutputOnDisk, ARunEndedByASignalLeavesNoUnfilledRoom) {
     EXPECT_TRUE(read == all.substr(0, read.size()));
 }
 
-TEST_F(MappedOutputOnDisk, WhatCannotBeMappedForWritingIsRefusedAndLeftAlone) {
+TEST_F(MappedOutputInMemory, WhatCannotBeMappedForWritingIsRefusedAndLeftAlone) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     EXPECT_EQ(MappedOutput::Open(ends[1]), nullptr);
@@ -207,6 +210,18 @@ TEST_F(MappedOutputOnDisk, WhatCannotBeMappedForWritingIsRefusedAndLeftAlone) {
     ::close(writing);
     EXPECT_TRUE(refused);
     EXPECT_EQ(folder.Read("OUT.TXT"), "held");
+
+    // A file on a disk: filled through a mapping, its pages would be given
+    // their places on the disk one at a time.
+    const test::TemporaryFolder disk;
+    struct statfs system {};
+    if (::statfs(disk.path().c_str(), &system) == 0 && system.f_type != TMPFS_MAGIC) {
+        const fs::path onDisk = disk.Write("OUT.TXT", "");
+        const int fd = ::open(onDisk.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(MappedOutput::Open(fd), nullptr);
+        ::close(fd);
+    }
 }
 
 }  // namespace

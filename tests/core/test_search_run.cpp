@@ -420,6 +420,9 @@ private:
 // same sections as the sink that takes everything through Write, and a run
 // stopped by a file it cannot read must leave exactly the sections before it.
 TEST_F(SearchOnDisk, PiecesLaidDownByTheThreadsGiveTheSameResultsFile) {
+    // Only a results file held in memory is laid into by the threads.
+    if (test::MemoryFolderBase().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const test::TemporaryFolder memory(test::MemoryFolderBase());
     std::mt19937 random(1997);
     auto logbook = [&](std::size_t size) {
         std::string bytes;
@@ -432,7 +435,7 @@ TEST_F(SearchOnDisk, PiecesLaidDownByTheThreadsGiveTheSameResultsFile) {
     for (std::size_t size : {std::size_t{3} << 20, std::size_t{100}, std::size_t{90} << 10, std::size_t{20} << 10,
                              std::size_t{5} << 20, std::size_t{0}, std::size_t{300} << 10})
         files.push_back(folder.Write("REC" + std::to_string(files.size()) + ".TXT", logbook(size)));
-    const fs::path out = folder / "OUT.TXT";
+    const fs::path out = memory / "OUT.TXT";
     struct Case {
         const char* query;
         unsigned threads;
