@@ -38,7 +38,14 @@ void OnBusError(int signal, siginfo_t*, void*) {
     sigaction(signal, &gPreviousHandler, nullptr);
 }
 
-bool TakeHandler() {
+// The signals whose default ends the process, and what was set for them.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction gPreviousEnding[std::size(kEndingSignals)] {};
+bool gEndingTaken[std::size(kEndingSignals)] = {};
+
+// The handlers of SIGBUS and of the ending signals, set for the first
+// output opened and given back after the last.
+bool TakeHandler(void (*onEnding)(int)) {
     std::lock_guard lock(gHandlerMutex);
     if (gHandlerUsers == 0) {
         struct sigaction action {};
@@ -46,15 +53,20 @@ bool TakeHandler() {
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         if (sigaction(SIGBUS, &action, &gPreviousHandler) != 0) return false;
+        for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+            struct sigaction now {};
+            // An ignored signal stays ignored, a handler of someone else's stays.
+            if (sigaction(kEndingSignals[k], nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+            struct sigaction ending {};
+            ending.sa_handler = onEnding;
+            sigemptyset(&ending.sa_mask);
+            for (int other : kEndingSignals) sigaddset(&ending.sa_mask, other);
+            gEndingTaken[k] = sigaction(kEndingSignals[k], &ending, &gPreviousEnding[k]) == 0;
+        }
     }
     ++gHandlerUsers;
     return true;
 }
-
-// The signals whose default ends the process, and what was set for them.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction gPreviousEnding[std::size(kEndingSignals)] {};
-bool gEndingTaken[std::size(kEndingSignals)] = {};
 
 void GiveBackHandler() {
     std::lock_guard lock(gHandlerMutex);
@@ -89,6 +101,9 @@ bool CopyCatchingBusError(char* to, const char* from, std::size_t size) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The name that opens, from any thread of this process, the file fd opens.
+std::string ThroughProc(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 }  // namespace
 
 std::unique_ptr<MappedOutput> MappedOutput::Open(int fd) {
@@ -111,11 +126,10 @@ std::unique_ptr<MappedOutput> MappedOutput::Open(int fd) {
     const bool appends = (flags & O_APPEND) != 0;
     const off_t start = appends ? info.st_size : ::lseek(fd, 0, SEEK_CUR);
     if (start < 0) return nullptr;
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    const int mapped = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int mapped = ::open(ThroughProc(fd).c_str(), O_RDWR | O_CLOEXEC);
     if (mapped < 0) return nullptr;
     struct stat mappedInfo {};
-    if (::fstat(mapped, &mappedInfo) != 0 || !SameFile(info, mappedInfo) || !TakeHandler()) {
+    if (::fstat(mapped, &mappedInfo) != 0 || !SameFile(info, mappedInfo) || !TakeHandler(OnEndingSignal)) {
         ::close(mapped);
         return nullptr;
     }
@@ -127,18 +141,6 @@ std::unique_ptr<MappedOutput> MappedOutput::Open(int fd) {
         return nullptr;
     }
     gEnding.store(output.get());
-    std::lock_guard lock(gHandlerMutex);
-    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
-        if (gEndingTaken[k]) continue;
-        struct sigaction now {};
-        // An ignored signal stays ignored, a handler of someone else's stays.
-        if (sigaction(kEndingSignals[k], nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
-        struct sigaction action {};
-        action.sa_handler = OnEndingSignal;
-        sigemptyset(&action.sa_mask);
-        for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-        gEndingTaken[k] = sigaction(kEndingSignals[k], &action, &gPreviousEnding[k]) == 0;
-    }
     return output;
 }
 
@@ -267,9 +269,9 @@ int MappedOutput::Put(const Place& place, std::string_view bytes) {
         const std::uint64_t offset = at - window->begin;
         const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), kWindow - offset));
         if (err == 0 && !CopyCatchingBusError(window->map + offset, bytes.data(), part)) {
+            // This thread may have a descriptor table of its own.
             struct statvfs room {};
-            const std::string path = "/proc/self/fd/" + std::to_string(mapped_);
-            const bool full = ::statvfs(path.c_str(), &room) == 0 &&
+            const bool full = ::statvfs(ThroughProc(mapped_).c_str(), &room) == 0 &&
                               static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize < part;
             err = full ? ENOSPC : EIO;
             Drop(place.at);

@@ -56,9 +56,6 @@ public:
     // all put), so no room reserved and never filled is left in it.
     int Finish();
 
-    // The end of the bytes reserved so far.
-    std::uint64_t end() const { return end_; }
-
 private:
     // The file is mapped a few windows at a time: unmapping takes the lock
     // that every other thread's page faults wait for.

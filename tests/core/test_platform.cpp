@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -551,29 +552,21 @@ TEST(WorkPool, AnExceptionComesBackAfterTheOtherCallsEnd) {
 // even while every thread the pool began with is busy with other work.
 TEST(WorkPool, BesideMayWaitForTheCallsWhileThePoolIsBusy) {
     WorkPool pool(1);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool busy = false, release = false;
-    int done = 0;
+    std::latch busy(1), release(1);
     // The pool's one thread held by a call that waits to be let go.
     std::thread other([&] {
         pool.RunBeside(
             1,
             [&](std::size_t) {
-                std::unique_lock lock(mutex);
-                busy = true;
-                changed.notify_all();
-                changed.wait(lock, [&] { return release; });
+                busy.count_down();
+                release.wait();
             },
-            [&] {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return busy; });
-            });
+            [&] { busy.wait(); });
     });
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return busy; });
-    }
+    busy.wait();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;
     bool sawAll = false;
     pool.RunBeside(
         4,
@@ -585,8 +578,7 @@ TEST(WorkPool, BesideMayWaitForTheCallsWhileThePoolIsBusy) {
         [&] {
             std::unique_lock lock(mutex);
             sawAll = changed.wait_for(lock, std::chrono::seconds(10), [&] { return done == 4; });
-            release = true;
-            changed.notify_all();
+            release.count_down();
         });
     other.join();
     EXPECT_TRUE(sawAll);
@@ -597,9 +589,7 @@ TEST(WorkPool, BesideMayWaitForTheCallsWhileThePoolIsBusy) {
 TEST(OwnDescriptorTable, DropsTheCopiesOfOtherThreadsDescriptors) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool own = false, finish = false;
+    std::latch own(1), finish(1);
     int polled = 0;
     short events = 0;
     WorkPool pool(1);
@@ -607,24 +597,17 @@ TEST(OwnDescriptorTable, DropsTheCopiesOfOtherThreadsDescriptors) {
         1,
         [&](std::size_t) {
             OwnDescriptorTable();
-            std::unique_lock lock(mutex);
-            own = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return finish; });
+            own.count_down();
+            finish.wait();
         },
         [&] {
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return own; });
-            }
+            own.wait();
             ::close(ends[1]);
             pollfd reading{ends[0], POLLIN, 0};
             // Ended when no writer is left anywhere in the process.
             polled = ::poll(&reading, 1, 5000);
             events = reading.revents;
-            std::lock_guard lock(mutex);
-            finish = true;
-            changed.notify_all();
+            finish.count_down();
         });
     EXPECT_EQ(polled, 1);
     EXPECT_TRUE(events & POLLHUP);
