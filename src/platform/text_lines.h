@@ -24,7 +24,13 @@ std::string FileToBoxText(std::string_view bytes);
 std::string BoxToFileText(std::string_view text);
 
 // Text without its leading and trailing blanks (space characters only):
-// blanks inside a value belong to it ("CR 6512").
-std::string_view TrimBlanks(std::string_view text);
+// blanks inside a value belong to it ("CR 6512"). Inline: reading a report
+// line trims a dozen columns.
+inline std::string_view TrimBlanks(std::string_view text) {
+    std::size_t first = 0, end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
+}
 
 }  // namespace orvanta

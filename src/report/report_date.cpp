@@ -4,30 +4,6 @@
 #include <cstdio>
 
 namespace orvanta {
-namespace {
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-}  // namespace
-
-int TwoDigitsAt(std::string_view text, std::size_t at) {
-    return IsReportDigit(text[at]) && IsReportDigit(text[at + 1]) ? (text[at] - '0') * 10 + (text[at + 1] - '0') : -1;
-}
-
-std::optional<CivilDate> ReadReportDate(std::string_view text) {
-    if (text.size() != 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
-    const int month = TwoDigitsAt(text, 0), day = TwoDigitsAt(text, 3), year = TwoDigitsAt(text, 6);
-    if (month < 0 || day < 0 || year < 0) return std::nullopt;
-    CivilDate date{year >= 30 ? 1900 + year : 2000 + year, month, day};
-    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > DaysInMonth(date.year, date.month))
-        return std::nullopt;
-    return date;
-}
 
 int DayOfWeek(const CivilDate& date) {
     // Days since 1970-01-01 (a Thursday), by the civil-from-days method.
@@ -46,12 +22,6 @@ std::string_view WeekdayName(int dayOfWeek) {
     static constexpr std::string_view kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                   "Friday", "Saturday", "Sunday"};
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? kNames[dayOfWeek - 1] : std::string_view();
-}
-
-bool IsReportTime(std::string_view text) {
-    if (text.size() != 5 || text[2] != ':') return false;
-    const int hours = TwoDigitsAt(text, 0), minutes = TwoDigitsAt(text, 3);
-    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59;
 }
 
 std::string IsoDate(const CivilDate& date) {

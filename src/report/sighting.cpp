@@ -2,6 +2,10 @@
 #include "report/sighting.h"
 
 #include <array>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp1252.h"
 #include "report/report_line.h"
@@ -16,8 +20,40 @@ constexpr std::array<std::size_t, 7> kCommonBlanks = {9, 20, 23, 37, 43, 56, 59}
 constexpr std::array<std::size_t, 5> kLocomotiveBlanks = {69, 77, 84, 96, 97};
 constexpr std::size_t kTrainBlank = 60;
 
+// Which of a field's columns hold a blank and which do not, as bits (bit i
+// for column at + i); false where the field is wider than 16 or the line
+// ends within 16 bytes of at. A field trimmed a byte at a time left the
+// processor guessing where each ended, a dozen times a line.
+struct FieldBits {
+    unsigned blanks = 0;
+    unsigned filled = 0;
+};
+bool ReadFieldBits(std::string_view line, std::size_t at, std::size_t width, FieldBits& bits) {
+#if defined(__SSE2__)
+    if (width > 16 || line.size() < 16 || at > line.size() - 16) return false;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+    const unsigned columns = (1u << width) - 1;
+    bits.blanks = blanks & columns;
+    bits.filled = ~blanks & columns;
+    return true;
+#else
+    (void)line, (void)at, (void)width, (void)bits;
+    return false;
+#endif
+}
+
+// The columns from at that filled spans, from its first to its last.
+std::string_view Spanned(std::string_view line, std::size_t at, unsigned filled) {
+    if (filled == 0) return {};
+    const int first = std::countr_zero(filled), last = std::bit_width(filled) - 1;
+    return line.substr(at + static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+}
+
 // Column col (counted from 1) to width, trimmed.
 std::string_view Column(std::string_view line, std::size_t col, std::size_t width) {
+    FieldBits bits;
+    if (ReadFieldBits(line, col - 1, width, bits)) return Spanned(line, col - 1, bits.filled);
     return TrimBlanks(line.substr(col - 1, width));
 }
 
@@ -39,6 +75,31 @@ void SplitLastWord(std::string_view text, std::string_view& before, std::string_
     }
     before = TrimBlanks(text.substr(0, blank));
     last = text.substr(blank + 1);
+}
+
+// The unit column, trimmed, split as SplitLastWord splits it; false when
+// it is blank.
+bool ReadUnitColumn(std::string_view line, std::string_view& marks, std::string_view& number) {
+    constexpr std::size_t kAt = 59;
+    FieldBits bits;
+    if (!ReadFieldBits(line, kAt, kUnitWidth, bits)) {
+        const std::string_view unit = Column(line, kAt + 1, kUnitWidth);
+        if (unit.empty()) return false;
+        SplitLastWord(unit, marks, number);
+        return true;
+    }
+    if (bits.filled == 0) return false;
+    const int first = std::countr_zero(bits.filled), last = std::bit_width(bits.filled) - 1;
+    const unsigned inside = bits.blanks & ((2u << last) - 1) & ~((1u << first) - 1);
+    if (inside == 0) {
+        marks = {};
+        number = Spanned(line, kAt, bits.filled);
+        return true;
+    }
+    const int blank = std::bit_width(inside) - 1;
+    marks = Spanned(line, kAt, bits.filled & ((1u << blank) - 1));
+    number = Spanned(line, kAt, bits.filled & ~((1u << blank) - 1));
+    return true;
 }
 
 }  // namespace
@@ -72,6 +133,7 @@ struct Check {
 };
 
 // The one reading of a report line: the sighting, or why the line is none.
+// read is written only when the line is a sighting, and then whole.
 Check CheckLine(std::string_view line, SightingView& read) {
     if (line.empty()) return {Refusal::kEmpty};
     if (line.size() < kTrainLineLength) return {Refusal::kTooShort};
@@ -82,24 +144,24 @@ Check CheckLine(std::string_view line, SightingView& read) {
     const std::string_view time = Column(line, 38, kTimeWidth);
     if (!time.empty() && !IsReportTime(time)) return {Refusal::kTime};
     const std::string_view sequence = line.substr(56, 2);
+    SightingKind kind = SightingKind::kTrainOnly;
+    std::string_view marks, number, model, builder, buildDate, rest;
     if (sequence == kTrainOnlySequence) {
         if (line[kTrainBlank - 1] != ' ') return {Refusal::kNoBlank, kTrainBlank};
-        read.kind = SightingKind::kTrainOnly;
-        read.rest = TrimBlanks(line.substr(kTrainBlank));
+        rest = TrimBlanks(line.substr(kTrainBlank));
     } else {
         const bool digits = IsReportDigit(sequence[0]) && IsReportDigit(sequence[1]);
         if (!digits && sequence != "  ") return {Refusal::kSequence};
         if (line.size() < kLocomotiveLineLength) return {Refusal::kTooShortForUnit};
         if (const std::size_t col = FirstNotBlank(line, kLocomotiveBlanks)) return {Refusal::kNoBlank, col};
-        const std::string_view unit = Column(line, 60, kUnitWidth);
-        if (unit.empty()) return {Refusal::kNoUnit};
-        read.kind = SightingKind::kLocomotive;
-        SplitLastWord(unit, read.marks, read.number);
-        read.model = Column(line, 70, kModelWidth);
-        read.builder = Column(line, 78, kBuilderWidth);
-        read.buildDate = Column(line, 85, kBuildDateWidth);
-        read.rest = TrimBlanks(line.substr(kLocomotiveLineLength));
+        if (!ReadUnitColumn(line, marks, number)) return {Refusal::kNoUnit};
+        kind = SightingKind::kLocomotive;
+        model = Column(line, 70, kModelWidth);
+        builder = Column(line, 78, kBuilderWidth);
+        buildDate = Column(line, 85, kBuildDateWidth);
+        rest = TrimBlanks(line.substr(kLocomotiveLineLength));
     }
+    read.kind = kind;
     read.date = *date;
     read.municipality = Column(line, 10, kMunicipalityWidth);
     read.state = Column(line, 21, kStateWidth);
@@ -107,6 +169,12 @@ Check CheckLine(std::string_view line, SightingView& read) {
     read.time = time;
     read.trainSymbol = Column(line, 44, kTrainSymbolWidth);
     read.sequence = TrimBlanks(sequence);
+    read.marks = marks;
+    read.number = number;
+    read.model = model;
+    read.builder = builder;
+    read.buildDate = buildDate;
+    read.rest = rest;
     return {};
 }
 
@@ -121,10 +189,7 @@ std::string DateReason(std::string_view date) {
 }  // namespace
 
 bool ReadSighting(std::string_view line, SightingView& sighting) {
-    SightingView read;
-    if (CheckLine(line, read).refusal != Refusal::kNone) return false;
-    sighting = read;
-    return true;
+    return CheckLine(line, sighting).refusal == Refusal::kNone;
 }
 
 std::string OtherLineReason(std::string_view line) {

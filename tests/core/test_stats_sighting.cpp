@@ -60,6 +60,53 @@ TEST(ReadSighting, ManualLineWithoutTrainOrExtrasKeepsEmptyColumnsEmpty) {
     EXPECT_EQ(s.rest, "");
 }
 
+// The columns near a line's end are read one way when the line ends there and
+// another when extras follow; both must give the same fields.
+struct UnitColumnCase {
+    const char* name;
+    const char* column;  // the unit column as written, nine characters
+    const char* marks;
+    const char* number;
+};
+
+class UnitColumn : public ::testing::TestWithParam<UnitColumnCase> {};
+
+TEST_P(UnitColumn, ReadsTheSameWhetherOrNotExtrasFollow) {
+    std::string line = LocoLine(kSelkirk, "01", {"CR", "1", "GP9", "EMD", "7/1957"});
+    ASSERT_EQ(line.size(), 97u);
+    line.replace(59, 9, GetParam().column);
+    for (const std::string& text : {line, line + "(PC) Ex-NYC  2 slides  "}) {
+        const SightingView s = Read(text);
+        EXPECT_EQ(s.marks, GetParam().marks) << "[" << text << "]";
+        EXPECT_EQ(s.number, GetParam().number) << "[" << text << "]";
+        EXPECT_EQ(s.model, "GP9");
+        EXPECT_EQ(s.builder, "EMD");
+        EXPECT_EQ(s.buildDate, "7/1957");
+        EXPECT_EQ(s.rest, text.size() > 97 ? "(PC) Ex-NYC  2 slides" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sightings, UnitColumn,
+                         ::testing::Values(UnitColumnCase{"MarksAndNumber", "CR 6512  ", "CR", "6512"},
+                                           UnitColumnCase{"BlanksFirst", "  CR 6512", "CR", "6512"},
+                                           UnitColumnCase{"NumberAlone", "6512     ", "", "6512"},
+                                           UnitColumnCase{"NumberAtTheEnd", "        7", "", "7"},
+                                           UnitColumnCase{"MarksWithBlanks", "SP  CS 44", "SP  CS", "44"},
+                                           UnitColumnCase{"TwoBlanksBeforeNumber", "C R  1   ", "C R", "1"},
+                                           UnitColumnCase{"NoBlankInside", "CR6512   ", "", "CR6512"},
+                                           UnitColumnCase{"FullWidth", "ABCD 1234", "ABCD", "1234"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSighting, ABlankUnitColumnIsNoSighting) {
+    std::string line = LocoLine(kSelkirk, "01", {"CR", "1", "GP9", "EMD", "1957"});
+    line.replace(59, 9, "         ");
+    SightingView s;
+    for (const std::string& text : {line, line + "(PC) 2 slides"}) {
+        EXPECT_FALSE(ReadSighting(text, s)) << "[" << text << "]";
+        EXPECT_EQ(OtherLineReason(text), "no unit");
+    }
+}
+
 TEST(ReadSighting, TrainSymbolOnlyLineHasNoUnit) {
     const SightingView s = Read(TrainLine(kSelkirk, "Eastbound", "3 digital"));
     EXPECT_EQ(s.kind, SightingKind::kTrainOnly);
