@@ -356,17 +356,25 @@ private:
 
 constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
 
-struct UnitState {
+// What each sighting of a unit reads and changes, in one cache line: the
+// units are too many to stay in the cache, and a state across two lines
+// cost two waits for memory.
+struct alignas(64) UnitState {
     std::int64_t seen = 0;
     Order first;
-    std::uint64_t firstAt = 0;  // the room of its first sighting's line, in its shard's lines
-    std::size_t firstSize = 0;
-    std::size_t firstRoom = 0;  // the bytes kept for it there
     int lastDay = 0;
     // The keys of its last sighting: most units are seen again with the
     // same model, builder and railroad, so their bits are set once.
     std::array<std::uint32_t, kDimensions> lastKeys;
     UnitState() { lastKeys.fill(kNoKey); }
+};
+static_assert(sizeof(UnitState) == 64);
+
+// Where a unit's first sighting's line is kept, only read when it changes.
+struct FirstLine {
+    std::uint64_t at = 0;  // the room of the line, in its shard's lines
+    std::size_t size = 0;
+    std::size_t room = 0;  // the bytes kept for it there
 };
 
 // The units are shared by every thread, each unit in the shard its name's
@@ -418,22 +426,23 @@ private:
 // A shard's units in blocks that never move, each made as it is reached, so
 // growing copies none (a vector grown by a quarter copied every unit some four
 // times over, into new pages).
-class UnitStates {
+template <class Unit>
+class UnitBlocks {
 public:
-    UnitStates() = default;
-    UnitStates(const UnitStates&) = delete;
-    UnitStates& operator=(const UnitStates&) = delete;
-    ~UnitStates() {
-        for (UnitState* block : blocks_) std::allocator<UnitState>().deallocate(block, kBlock);
+    UnitBlocks() = default;
+    UnitBlocks(const UnitBlocks&) = delete;
+    UnitBlocks& operator=(const UnitBlocks&) = delete;
+    ~UnitBlocks() {
+        for (Unit* block : blocks_) std::allocator<Unit>().deallocate(block, kBlock);
     }
 
     std::size_t size() const { return size_; }
-    UnitState& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const UnitState& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    Unit& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const Unit& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
     void Add() {
         // A block's room is taken whole and its pages touched only as units come.
-        if (size_ % kBlock == 0) blocks_.push_back(std::allocator<UnitState>().allocate(kBlock));
-        new (&blocks_[size_ / kBlock][size_ % kBlock]) UnitState();
+        if (size_ % kBlock == 0) blocks_.push_back(std::allocator<Unit>().allocate(kBlock));
+        new (&blocks_[size_ / kBlock][size_ % kBlock]) Unit();
         ++size_;
     }
     // visit(unit) for each, in number order.
@@ -444,15 +453,16 @@ public:
 
 private:
     static constexpr std::size_t kBlock = 1024;
-    static_assert(std::is_trivially_destructible_v<UnitState>);
-    std::vector<UnitState*> blocks_;
+    static_assert(std::is_trivially_destructible_v<Unit>);
+    std::vector<Unit*> blocks_;
     std::size_t size_ = 0;
 };
 
 struct UnitShard {
     std::mutex mutex;
     UnitTable names;
-    UnitStates units;
+    UnitBlocks<UnitState> units;
+    UnitBlocks<FirstLine> firstLines;  // by unit, as units
     // An earlier first takes its unit's room when it fits there, and a new
     // room otherwise.
     LineRooms lines;
@@ -460,35 +470,39 @@ struct UnitShard {
     static constexpr std::size_t kCompactFrom = 4096;
     std::array<SeenWith, kDimensions> seenWith;
 
-    void KeepFirst(UnitState& unit, std::string_view line) {
-        if (line.size() <= unit.firstRoom) {
-            std::memcpy(lines.At(unit.firstAt), line.data(), line.size());
-            unit.firstSize = line.size();
+    void AddUnit() {
+        units.Add();
+        firstLines.Add();
+    }
+    void KeepFirst(FirstLine& unit, std::string_view line) {
+        if (line.size() <= unit.room) {
+            std::memcpy(lines.At(unit.at), line.data(), line.size());
+            unit.size = line.size();
             return;
         }
         // Room to spare, as the extras of a unit's sightings differ in length.
         const std::size_t room = (line.size() + 16) & ~std::size_t{15};
-        firstLinesKept -= unit.firstRoom;
-        unit.firstRoom = 0;
+        firstLinesKept -= unit.room;
+        unit.room = 0;
         // The rooms left behind are dropped before a chunk is begun, once
         // they are a fifth of all.
         if (!lines.Fits(room) && lines.handedOut() >= kCompactFrom &&
             lines.handedOut() > firstLinesKept + firstLinesKept / 4)
             Compact();
-        unit.firstAt = lines.Take(room);
-        std::memcpy(lines.At(unit.firstAt), line.data(), line.size());
-        unit.firstSize = line.size();
-        unit.firstRoom = room;
+        unit.at = lines.Take(room);
+        std::memcpy(lines.At(unit.at), line.data(), line.size());
+        unit.size = line.size();
+        unit.room = room;
         firstLinesKept += room;
     }
     // Only the rooms units hold.
     void Compact() {
         LineRooms kept;
-        units.ForEach([&](UnitState& unit) {
-            if (unit.firstRoom == 0) return;
-            const std::uint64_t to = kept.Take(unit.firstRoom);
-            std::memcpy(kept.At(to), lines.At(unit.firstAt), unit.firstSize);
-            unit.firstAt = to;
+        firstLines.ForEach([&](FirstLine& unit) {
+            if (unit.room == 0) return;
+            const std::uint64_t to = kept.Take(unit.room);
+            std::memcpy(kept.At(to), lines.At(unit.at), unit.size);
+            unit.at = to;
         });
         lines = std::move(kept);
     }
@@ -617,10 +631,12 @@ struct Tally {
         return {upperMarks.data(), marks.size()};
     }
     std::array<char, kUnitWidth> upperMarks{};
+    // Each line is read into this one (a sighting made for each line was
+    // some 200 bytes cleared each time).
+    SightingView sighting;
 
     void AddLine(std::string_view line, LineRef where) {
         ++lines;
-        SightingView sighting;
         if (!ReadSighting(line, sighting)) {
             // Files are taken in list order and read in line order, so the
             // first lines met are the first of the thread's share.
@@ -734,11 +750,11 @@ struct Tally {
     static void AddToShard(const Pending& p, std::uint32_t found, UnitShard& shard) {
         bool added = false;
         const std::uint32_t unit = found != kNoUnit ? found : shard.names.Id(p.unit, p.hash, added);
-        if (added) shard.units.Add();
+        if (added) shard.AddUnit();
         UnitState& state = shard.units[unit];
         if (state.seen++ == 0 || p.order < state.first) {
             state.first = p.order;
-            shard.KeepFirst(state, p.line);
+            shard.KeepFirst(shard.firstLines[unit], p.line);
         }
         state.lastDay = std::max(state.lastDay, p.order.day);
         for (int d = 0; d < kDimensions; ++d) {
@@ -986,7 +1002,7 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
             for (std::size_t d = 1; d < dayStarts.size(); ++d) dayStarts[d] += dayStarts[d - 1];
             std::vector<std::size_t> next(dayStarts.begin(), dayStarts.end() - 1);
             for (std::uint64_t s = 0; s < kShards; ++s) {
-                const UnitStates& states = run.shards[s].units;
+                const UnitBlocks<UnitState>& states = run.shards[s].units;
                 for (std::uint64_t u = 0; u < states.size(); ++u) {
                     const Order& first = states[u].first;
                     const std::uint64_t where = fits ? std::uint64_t{first.file} << 32 | first.line : 0;
@@ -1027,7 +1043,8 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
         for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
             const UnitState& unit = stateOf(order[i].unit);
             const auto& store = stores[order[i].unit >> 32];
-            const std::string_view line(store->At(unit.firstAt), unit.firstSize);
+            const FirstLine& kept = run.shards[order[i].unit >> 32].firstLines[order[i].unit & 0xFFFFFFFF];
+            const std::string_view line(store->At(kept.at), kept.size);
             SightingView first;
             ReadSighting(line, first);
             // Shown as its first sighting spells it.
