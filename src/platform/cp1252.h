@@ -23,7 +23,14 @@ struct EncodeError {
 std::optional<EncodeError> EncodeCp1252(std::u32string_view text, std::string& out);
 
 // Case folding of single Windows-1252 bytes, accented letters included.
-unsigned char Cp1252ToUpper(unsigned char byte);
+inline unsigned char Cp1252ToUpper(unsigned char b) {
+    if (b >= 'a' && b <= 'z') return b - 32;
+    // à..þ except ÷ map to À..Þ; ÿ to Ÿ; š œ ž to Š Œ Ž.
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return b - 32;
+    if (b == 0xFF) return 0x9F;
+    if (b == 0x9A || b == 0x9C || b == 0x9E) return b - 16;
+    return b;
+}
 unsigned char Cp1252ToLower(unsigned char byte);
 std::string Cp1252Upper(std::string_view text);
 

@@ -118,8 +118,12 @@ void SortUnique(std::vector<T>& items) {
     items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-void Bump(std::vector<std::int64_t>& counts, std::size_t id, std::int64_t by = 1) {
-    if (counts.size() <= id) counts.resize(id + 1, 0);
+[[gnu::noinline]] void Widen(std::vector<std::int64_t>& counts, std::size_t id) { counts.resize(id + 1, 0); }
+
+// Counted several times a line: the rare growing kept out of the way.
+inline void Bump(std::vector<std::int64_t>& counts, std::size_t id, std::int64_t by = 1) {
+    if (counts.size() <= id) [[unlikely]]
+        Widen(counts, id);
     counts[id] += by;
 }
 
@@ -153,11 +157,12 @@ struct PackedUnit {
 };
 static_assert(kUnitWidth <= 9);
 
+// The bytes UnitIdentity keeps, packed without making a string of them.
 PackedUnit PackUnit(std::string_view unitColumn) {
-    const std::string identity = UnitIdentity(unitColumn);
     unsigned char bytes[16] = {};
-    const std::size_t size = std::min<std::size_t>(identity.size(), 9);
-    std::memcpy(bytes, identity.data(), size);
+    std::size_t size = 0;
+    for (const char c : unitColumn)
+        if (c != ' ' && size < 9) bytes[size++] = Cp1252ToUpper(static_cast<unsigned char>(c));
     PackedUnit unit;
     std::memcpy(&unit.low, bytes, 8);
     unit.high = bytes[8] | (static_cast<std::uint64_t>(size) << 8);
