@@ -725,8 +725,12 @@ struct Tally {
                     if (at + kStateAhead < end) find(at + kStateAhead);
                     if (at + kBitsAhead < end && found[(at + kBitsAhead) % kFound] != kNoUnit) {
                         const Pending& ahead = pending[byShard[at + kBitsAhead]];
+                        const std::uint32_t unit = found[(at + kBitsAhead) % kFound];
+                        // Only the rows it will set: most of its keys are
+                        // those of its last sighting.
+                        const UnitState& state = shard.units[unit];
                         for (int d = 0; d < kDimensions; ++d)
-                            shard.seenWith[d].Prefetch(ahead.keys[d], found[(at + kBitsAhead) % kFound]);
+                            if (state.lastKeys[d] != ahead.keys[d]) shard.seenWith[d].Prefetch(ahead.keys[d], unit);
                     }
                     AddToShard(pending[byShard[at]], found[at % kFound], shard);
                 }
