@@ -24,9 +24,10 @@ inline constexpr std::size_t kLineBlockRead = 32 * 1024;
 // For a thread of the work pool that opens and closes many files and
 // passes no descriptor to another thread: a descriptor table of its own, as
 // opening and closing tens of thousands of small files from many threads
-// otherwise contends for the process's one table lock (a third of the time on 20,000 files). It
-// holds only the standard three of the descriptors open before. On any other
-// thread, and where the system refuses, the shared table serves as before.
+// otherwise contends for the process's one table lock (a third of the time
+// on 20,000 files). It holds only the standard three of the descriptors open
+// before. On any other thread, and where the system refuses, the shared
+// table serves as before.
 void OwnDescriptorTable();
 
 class LineBlockReader {

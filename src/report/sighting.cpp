@@ -238,10 +238,8 @@ bool ReadUnitKey(std::string_view typed, UnitKey& key) {
 }
 
 std::string UnitIdentity(std::string_view unit) {
-    std::string kept;
-    kept.reserve(unit.size());
-    for (char c : unit)
-        if (c != ' ') kept += static_cast<char>(Cp1252ToUpper(static_cast<unsigned char>(c)));
+    std::string kept(unit.size(), '\0');
+    kept.resize(UnitIdentityInto(unit, reinterpret_cast<unsigned char*>(kept.data()), kept.size()));
     return kept;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp1252.h"
 #include "report/report_date.h"
 
 namespace orvanta {
@@ -90,6 +91,14 @@ void SplitUnmarkedNumber(std::string_view& marks, std::string_view& number);
 // and blanks not counted, so "cr 6512", "CR6512" and "CR  6512" are one
 // unit. Every table, Unit History and a typed unit go by it.
 std::string UnitIdentity(std::string_view unit);
+// The same bytes written to out, at most room of them, without making a
+// string (the statistics pack every sighting's unit); how many were written.
+inline std::size_t UnitIdentityInto(std::string_view unit, unsigned char* out, std::size_t room) {
+    std::size_t size = 0;
+    for (const char c : unit)
+        if (c != ' ' && size < room) out[size++] = Cp1252ToUpper(static_cast<unsigned char>(c));
+    return size;
+}
 
 // A unit's railroad, by the same rule: ReadUnitKey's marks ("CR" for
 // "cr 6512" and "CR6512"); empty for a number alone.

@@ -118,12 +118,12 @@ void SortUnique(std::vector<T>& items) {
     items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-[[gnu::noinline]] void Widen(std::vector<std::int64_t>& counts, std::size_t id) { counts.resize(id + 1, 0); }
+[[gnu::noinline]] void GrowCounts(std::vector<std::int64_t>& counts, std::size_t id) { counts.resize(id + 1, 0); }
 
 // Counted several times a line: the rare growing kept out of the way.
 inline void Bump(std::vector<std::int64_t>& counts, std::size_t id, std::int64_t by = 1) {
     if (counts.size() <= id) [[unlikely]]
-        Widen(counts, id);
+        GrowCounts(counts, id);
     counts[id] += by;
 }
 
@@ -157,12 +157,9 @@ struct PackedUnit {
 };
 static_assert(kUnitWidth <= 9);
 
-// The bytes UnitIdentity keeps, packed without making a string of them.
 PackedUnit PackUnit(std::string_view unitColumn) {
     unsigned char bytes[16] = {};
-    std::size_t size = 0;
-    for (const char c : unitColumn)
-        if (c != ' ' && size < 9) bytes[size++] = Cp1252ToUpper(static_cast<unsigned char>(c));
+    const std::size_t size = UnitIdentityInto(unitColumn, bytes, 9);
     PackedUnit unit;
     std::memcpy(&unit.low, bytes, 8);
     unit.high = bytes[8] | (static_cast<std::uint64_t>(size) << 8);
@@ -1050,9 +1047,10 @@ Statistics Finish(std::vector<Tally>& tallies, SharedRun& run, std::size_t files
     RunEach(slices, parallel, [&](std::size_t slice) {
         const std::size_t end = order.size() * (slice + 1) / slices;
         for (std::size_t i = order.size() * slice / slices; i < end; ++i) {
+            const std::size_t shard = order[i].unit >> 32, number = order[i].unit & 0xFFFFFFFF;
             const UnitState& unit = stateOf(order[i].unit);
-            const auto& store = stores[order[i].unit >> 32];
-            const FirstLine& kept = run.shards[order[i].unit >> 32].firstLines[order[i].unit & 0xFFFFFFFF];
+            const auto& store = stores[shard];
+            const FirstLine& kept = run.shards[shard].firstLines[number];
             const std::string_view line(store->At(kept.at), kept.size);
             SightingView first;
             ReadSighting(line, first);
